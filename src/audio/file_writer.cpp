@@ -1,0 +1,62 @@
+#include "audio/file_writer.h"
+
+namespace zem {
+
+namespace {
+
+void flush(FileWriter& writer) {
+  if (writer.used > 0 && !platform::writeAll(writer.file, writer.buffer, writer.used)) {
+    writer.error = true;
+  }
+  writer.used = 0;
+}
+
+}  // namespace
+
+bool open(FileWriter& writer, const char* path) {
+  writer.error = false;
+  writer.used = 0;
+  writer.file = platform::openFile(
+      path, platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate);
+  return writer.file != platform::kNoFile;
+}
+
+bool write(FileWriter& writer, const void* bytes, std::uint32_t n) {
+  if (writer.used + static_cast<std::uint64_t>(n) > kFileWriterBufferSize) flush(writer);
+  if (n < kFileWriterBufferSize) {
+    const auto* in = static_cast<const unsigned char*>(bytes);
+    for (std::uint32_t i = 0; i < n; ++i) writer.buffer[writer.used + i] = in[i];
+    writer.used += n;
+  } else if (!platform::writeAll(writer.file, bytes, n)) {
+    writer.error = true;
+  }
+  return !writer.error;
+}
+
+bool writeU16(FileWriter& writer, std::uint16_t value) {
+  const unsigned char low = static_cast<unsigned char>(value & 0xFF);
+  const unsigned char high = static_cast<unsigned char>(value >> 8);
+  write(writer, &low, 1);
+  return write(writer, &high, 1);
+}
+
+bool writeU32(FileWriter& writer, std::uint32_t value) {
+  writeU16(writer, static_cast<std::uint16_t>(value & 0xFFFF));
+  return writeU16(writer, static_cast<std::uint16_t>(value >> 16));
+}
+
+bool syncToDisk(FileWriter& writer) {
+  flush(writer);
+  if (!writer.error && !platform::syncFile(writer.file)) writer.error = true;
+  return !writer.error;
+}
+
+bool close(FileWriter& writer) {
+  if (writer.file == platform::kNoFile) return false;
+  flush(writer);
+  if (!platform::closeFile(writer.file)) writer.error = true;
+  writer.file = platform::kNoFile;
+  return !writer.error;
+}
+
+}  // namespace zem

@@ -1,0 +1,52 @@
+#pragma once
+// Reading runs of interleaved 16-bit frames from any frame of an accepted WAVE
+// file, whatever its sample format.
+
+#include <cstdint>
+#include <memory>
+
+#include "audio/adpcm_decode.h"
+#include "audio/adpcm_layout.h"
+#include "audio/wave_file.h"
+#include "audio/wave_parse.h"
+
+namespace zem {
+
+inline constexpr std::uint32_t kPathCapacity = 260;
+
+// Everything a source needs to decode from its file; all buffers owned.
+struct FrameReader {
+  WaveFile file;
+  char path[kPathCapacity] = {};
+  WaveInfo info;
+  AdpcmLayout layout;
+  std::unique_ptr<std::uint8_t[]> fmtBytes;
+  std::unique_ptr<std::uint8_t[]> readBuffer;
+  std::uint32_t readBufferSize = 0;
+  AdpcmStream stream;  // open only for ADPCM data
+  std::unique_ptr<std::int16_t[]> destBuffer;
+  std::uint32_t destSize = 0;  // bytes
+  std::int32_t blockIndex = -1;
+  std::uint32_t blockFrames = 0;  // frames the cached block produced
+  std::uint32_t frames = 0;
+};
+
+// Opens our decoder over the fmt bytes as rewritten by `validateAdpcm`.
+// Returns nullptr on success with the destination size of one block, or the
+// message "adpcm unavailable" / "unsupported wave file".
+const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes,
+                            AdpcmStream& stream, std::uint32_t& destSize);
+
+// The read buffer size of integer PCM and float data: whole blocks up to 128 KiB.
+std::uint32_t pcmReadBufferSize(std::uint16_t blockAlign);
+
+// Writes `count` frames from `firstFrame` on, interleaved, to `dst`. A range or
+// file failure sets `message` to "source read failed"; a block that does not
+// decode fails without touching `message`.
+bool readFrames16(FrameReader& reader, std::uint32_t firstFrame, std::uint32_t count,
+                  std::int16_t* dst, const char*& message);
+
+// Closes the file and frees every buffer; the block cache becomes empty.
+void clearFrameReader(FrameReader& reader);
+
+}  // namespace zem

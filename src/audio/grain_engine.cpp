@@ -1,0 +1,349 @@
+#include "audio/grain_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "audio/curves.h"
+#include "audio/settings_snapshot.h"
+#include "audio/source.h"
+
+namespace zem {
+
+namespace {
+
+constexpr double kMinGrainFrames = 8.0;
+constexpr std::int32_t kCurveInterval = 32;  // frames between curve evaluations
+
+double clampTo(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
+
+double drawRandom(std::uint32_t& rng) {
+  rng = rng * 1664525u + 1013904223u;
+  return static_cast<double>(rng >> 16) / 32768.0 - 1.0;
+}
+
+// Stretch, pitch and length of a new grain in voice v, from three draws.
+void drawGrain(GrainEngine& e, int v) {
+  const double r1 = drawRandom(e.rng);
+  const double r2 = drawRandom(e.rng);
+  const double r3 = drawRandom(e.rng);
+  e.durJitter[v] = r1 * e.durRandom + 1.0;
+  e.pitchJitter[v] = e.pitchRandom > 0.0 ? std::pow(2.0, e.pitchRandom * r2) : 1.0;
+  e.length[v] = std::max(kMinGrainFrames, e.baseLength * (e.grainRandom * r3 + 1.0));
+}
+
+// g lies in [0, 1], so truncation is the floor.
+double sineLookup(const double* table, double g) {
+  const double k = g * 256.0;
+  const int i = std::min(static_cast<int>(k), 255);
+  return table[i] + (table[i + 1] - table[i]) * (k - i);
+}
+
+// NaN, which a finite source never produces, lands on -32768 instead of
+// reaching an undefined conversion.
+std::int16_t toSample16(float s) {
+  if (s > 1.0f) return 32767;
+  if (s >= 0.0f) return static_cast<std::int16_t>(static_cast<double>(s) * 32767.0);
+  if (s >= -1.0f) return static_cast<std::int16_t>(static_cast<double>(s) * 32768.0);
+  return -32768;
+}
+
+// Window of a voice in the spaced mode: a fade in and a fade out of F frames
+// each, or the bare grain when there is no fade.
+double windowGain(double phase, double length, double fade) {
+  if (fade > 0.0) return clampTo(std::min(phase / fade, (length - phase) / fade), 0.0, 1.0);
+  return (phase >= 0.0 && phase < length) ? 1.0 : 0.0;
+}
+
+// The distance into the current grain at which the next one starts.
+double triggerDistance(double L, double X, double S) {
+  const double E = L * X * 0.4;
+  const double A = 0.4 * L - E;
+  const double G = (1.4 * L - A) * S;
+  return (0.6 * L + G) + A;
+}
+
+// Reads the source for one voice. Sequential reading almost always finds the
+// frames of a voice inside one cache slot; those are read through a pointer,
+// leaving the slot bookkeeping exactly as sample-by-sample reading would.
+template <int kCh>
+class VoiceReader {
+ public:
+  VoiceReader(Source& source, std::int32_t frames, bool interpolation)
+      : source_(source),
+        memory_(source.samples.get()),
+        frames_(frames),
+        last_(static_cast<double>(frames) - 1.0),
+        interpolation_(interpolation) {}
+
+  // The voice's sample per channel at read position p; 0 outside the source.
+  void read(double p, double* v) {
+    if (!(p >= 0.0 && p <= last_)) {
+      for (int ch = 0; ch < kCh; ++ch) v[ch] = 0.0;
+      return;
+    }
+    // p >= 0, so truncation is the floor.
+    const std::int32_t i0 = static_cast<std::int32_t>(p);
+    const double a = p - i0;
+    const std::int32_t step = i0 + 1 < frames_ ? 1 : 0;
+    const std::int32_t k0 = i0 * kCh;
+    const float* x = memory_ != nullptr ? memory_ + k0 : cachedSpan(k0, (step + 1) * kCh);
+    if (x == nullptr) {
+      readSlowly(k0, step, a, v);
+      return;
+    }
+    if (interpolation_) {
+      const double b = 1.0 - a;
+      for (int ch = 0; ch < kCh; ++ch) {
+        v[ch] = b * static_cast<double>(x[ch]) + a * static_cast<double>(x[step * kCh + ch]);
+      }
+    } else {
+      for (int ch = 0; ch < kCh; ++ch) v[ch] = x[ch];
+    }
+  }
+
+ private:
+  // The samples [first, first + count) when one cache slot holds all of them.
+  const float* cachedSpan(std::int32_t first, std::int32_t count) {
+    for (std::int32_t s = 0; s < 2; ++s) {
+      const std::int32_t offset = first - source_.slotStart[s];
+      if (offset >= 0 && offset + count <= source_.slotLength[s]) {
+        source_.nextVictim = 1 - s;
+        return source_.cache.get() + s * kCacheSlotSamples + offset;
+      }
+    }
+    return nullptr;
+  }
+
+  void readSlowly(std::int32_t k0, std::int32_t step, double a, double* v) {
+    for (int ch = 0; ch < kCh; ++ch) {
+      const double x0 = sourceSample(source_, k0 + ch);
+      if (interpolation_) {
+        const double x1 = sourceSample(source_, k0 + step * kCh + ch);
+        v[ch] = (1.0 - a) * x0 + a * x1;
+      } else {
+        v[ch] = x0;
+      }
+    }
+  }
+
+  Source& source_;
+  const float* memory_;
+  std::int32_t frames_;
+  double last_;
+  bool interpolation_;
+};
+
+// One voice as the frame loop sees it; the fields derived from the grain are
+// computed once per grain instead of once per frame.
+struct Voice {
+  double phase;
+  double start;
+  double length;
+  double pitchJitter;
+  double durJitter;
+  double fade;         // F = length * xfade * 0.4
+  double increment;    // pitch * pitchJitter, the phase step per frame
+  double reverseBase;  // start + length - 1, where a reversed grain begins
+};
+
+Voice loadVoice(const GrainEngine& e, int v) {
+  Voice voice;
+  voice.phase = e.phase[v];
+  voice.start = e.start[v];
+  voice.length = e.length[v];
+  voice.pitchJitter = e.pitchJitter[v];
+  voice.durJitter = e.durJitter[v];
+  voice.fade = e.length[v] * e.xfade * 0.4;
+  voice.increment = e.pitch * e.pitchJitter[v];
+  voice.reverseBase = e.start[v] + e.length[v] - 1.0;
+  return voice;
+}
+
+void storeVoice(GrainEngine& e, int v, const Voice& voice) {
+  e.phase[v] = voice.phase;
+  e.start[v] = voice.start;
+  e.length[v] = voice.length;
+  e.pitchJitter[v] = voice.pitchJitter;
+  e.durJitter[v] = voice.durJitter;
+}
+
+template <int kCh>
+std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
+  Source& source = *e.source;
+  const CurveSet& curves = e.settings->curves;
+  const bool curvesOn = e.settings->curvesOn != 0;
+  const bool equalPower = e.equalPower != 0;
+  const bool reverse = e.reverseGrains != 0;
+  const bool windowed = e.spacing > 0.0;
+  const double* sine = e.sineTable;
+  const double frames = e.sourceFrames;
+  VoiceReader<kCh> reader(source, e.sourceFrames, e.interpolation != 0);
+
+  Voice c = loadVoice(e, e.current);
+  Voice o = loadVoice(e, 1 - e.current);
+  double trigger = triggerDistance(c.length, e.xfade, e.spacing);
+  double timeStep = 1.0 / (frames * e.stretch);
+
+  // Puts the loop's state back into the engine.
+  auto store = [&] {
+    storeVoice(e, e.current, c);
+    storeVoice(e, 1 - e.current, o);
+  };
+
+  for (std::int32_t k = 0; k < n; ++k) {
+    if (curvesOn && e.produced % kCurveInterval == 0) {
+      e.stretch = durationAt(curves, e.time);
+      e.pitch = std::pow(2.0, pitchSemitonesAt(curves, e.time) / 12.0);
+      e.advance = e.pitch * e.stretch;
+      e.baseLength = std::max(kMinGrainFrames, grainMsAt(curves, e.time) * e.rate * 0.001);
+      c.increment = e.pitch * c.pitchJitter;
+      o.increment = e.pitch * o.pitchJitter;
+      timeStep = 1.0 / (frames * e.stretch);
+    }
+
+    const double f = c.fade > 0.0 ? clampTo(c.phase / c.fade, 0.0, 1.0) : 1.0;
+    const bool otherActive = o.phase >= 0.0;
+    const double pc = reverse ? c.reverseBase - c.phase : c.start + c.phase;
+    const double po = reverse ? o.reverseBase - o.phase : o.start + o.phase;
+    double mix[kCh];
+    double vc[kCh];
+    double vo[kCh];
+    if (windowed) {
+      double gA = windowGain(c.phase, c.length, c.fade);
+      double gB = otherActive ? std::min(windowGain(o.phase, o.length, o.fade), 1.0 - f) : 0.0;
+      if (equalPower) {
+        gA = sineLookup(sine, gA);
+        gB = sineLookup(sine, gB);
+      }
+      for (int ch = 0; ch < kCh; ++ch) mix[ch] = 0.0;
+      if (gA > 0.0) {
+        reader.read(pc, vc);
+        for (int ch = 0; ch < kCh; ++ch) mix[ch] = gA * vc[ch];
+      }
+      if (gB > 0.0) {
+        reader.read(po, vo);
+        for (int ch = 0; ch < kCh; ++ch) mix[ch] += gB * vo[ch];
+      }
+    } else {
+      reader.read(pc, vc);
+      if (!otherActive) {
+        for (int ch = 0; ch < kCh; ++ch) mix[ch] = vc[ch];
+      } else if (equalPower) {
+        reader.read(po, vo);
+        const double gc = sineLookup(sine, f);
+        const double go = sineLookup(sine, 1.0 - f);
+        for (int ch = 0; ch < kCh; ++ch) mix[ch] = vc[ch] * gc + vo[ch] * go;
+      } else {
+        reader.read(po, vo);
+        const double go = 1.0 - f;
+        for (int ch = 0; ch < kCh; ++ch) mix[ch] = go * vo[ch] + f * vc[ch];
+      }
+    }
+    for (int ch = 0; ch < kCh; ++ch) out[k * kCh + ch] = toSample16(static_cast<float>(mix[ch]));
+
+    if (source.readFailed) {
+      store();
+      return -1;
+    }
+
+    c.phase += c.increment;
+    if (o.phase >= 0.0) {
+      o.phase += o.increment;
+      if (c.phase >= c.fade) o.phase = -1.0;
+    }
+    if (c.phase >= trigger) {
+      const double h = c.phase - trigger;
+      double m = c.pitchJitter * e.advance;
+      if (e.durRandom > 0.0) {
+        const double s = e.advance / e.pitch;
+        const double d = clampTo(c.durJitter, 0.1 * s, 4.0 * s);
+        m = m / d;
+      }
+      const double nextStart = c.start + trigger / m;
+      const int next = 1 - e.current;
+      drawGrain(e, next);
+      o = c;
+      c.phase = h;
+      c.start = nextStart;
+      c.length = e.length[next];
+      c.pitchJitter = e.pitchJitter[next];
+      c.durJitter = e.durJitter[next];
+      c.fade = c.length * e.xfade * 0.4;
+      c.increment = e.pitch * c.pitchJitter;
+      c.reverseBase = c.start + c.length - 1.0;
+      e.current = next;
+      if (c.fade <= 0.0) o.phase = -1.0;
+      trigger = triggerDistance(c.length, e.xfade, e.spacing);
+    }
+
+    e.produced += 1;
+    e.time += timeStep;
+  }
+  store();
+  return n;
+}
+
+}  // namespace
+
+void setup(GrainEngine& e, Source& source, const SettingsSnapshot& settings) {
+  e.source = &source;
+  e.settings = &settings;
+  e.rate = source.sampleRate;
+  e.channels = source.channels;
+  // Sources hold one or two channels; anything else cannot be rendered.
+  const bool usable = e.channels == 1 || e.channels == 2;
+  e.sourceFrames = usable ? source.sampleCount / e.channels : 0;
+
+  e.baseLength = settings.curvesOn != 0 ? grainMsAt(settings.curves, 0.0) * e.rate * 0.001
+                                        : settings.grainFrames;
+  e.baseLength = std::max(kMinGrainFrames, e.baseLength);
+  e.advance = settings.pitchRatio * settings.duration;
+  e.pitch = settings.pitchRatio;
+
+  e.current = 0;
+  e.equalPower = settings.equalPower;
+  e.interpolation = settings.interpolation;
+  e.reverseGrains = settings.reverseGrains;
+  e.durRandom = settings.durRandom;
+  e.pitchRandom = settings.pitchRandom;
+  e.grainRandom = settings.grainRandom;
+  e.spacing = settings.spacing;
+  e.xfade = settings.xfade;
+  e.seed = settings.seed;
+  e.rng = settings.seed;
+
+  for (int i = 0; i < kSineTableSize; ++i) {
+    e.sineTable[i] = std::sin(i * std::numbers::pi / 512.0);
+  }
+
+  drawGrain(e, 0);
+  e.length[1] = e.baseLength;
+  e.durJitter[1] = 1.0;
+  e.pitchJitter[1] = 1.0;
+  e.phase[0] = 0.0;
+  e.phase[1] = -1.0;
+  e.start[0] = 0.0;
+  e.start[1] = 0.0;
+
+  e.outputLength = 0;
+  e.produced = 0;
+  e.time = 0.0;
+  e.stretch = settings.duration;
+
+  const double u = settings.curvesOn != 0 ? meanDuration(settings.curves) : settings.duration;
+  const double v = std::floor(u * e.sourceFrames + 0.5);
+  // The RIFF size field, data size + 36, must fit in 32 bits. Written so that
+  // a NaN length is refused too.
+  if (v >= 1.0 && v <= 2147483647.0 && v * e.channels * 2 <= 4294967259.0) {
+    e.outputLength = static_cast<std::int32_t>(v);
+  }
+}
+
+std::int32_t render(GrainEngine& e, std::int16_t* out, std::int32_t frames) {
+  const std::int32_t n = std::min(frames, e.outputLength - e.produced);
+  if (n <= 0) return n;
+  return e.channels == 1 ? renderFrames<1>(e, out, n) : renderFrames<2>(e, out, n);
+}
+
+}  // namespace zem

@@ -1,0 +1,130 @@
+#include "audio/render_to_file.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "audio/file_writer.h"
+#include "audio/grain_engine.h"
+#include "audio/source.h"
+#include "platform/file.h"
+
+namespace zem {
+
+namespace {
+
+constexpr std::size_t kPathSize = 260;
+
+// Splits a full path into its directory ("/" for a file at the root) and
+// checks that a file name follows it.
+bool targetDirectory(const char* path, char* dir) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr || slash[1] == '\0') return false;
+  std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+  std::memcpy(dir, path, length);
+  dir[length] = '\0';
+  return true;
+}
+
+void writeHeader(FileWriter& writer, std::uint32_t channels, std::uint32_t rate,
+                 std::uint32_t frames) {
+  const std::uint32_t dataSize = channels * frames * 2;
+  write(writer, "RIFF", 4);
+  writeU32(writer, dataSize + 36);
+  write(writer, "WAVEfmt ", 8);
+  writeU32(writer, 16);
+  writeU16(writer, 1);
+  writeU16(writer, static_cast<std::uint16_t>(channels));
+  writeU32(writer, rate);
+  writeU32(writer, rate * channels * 2);
+  writeU16(writer, static_cast<std::uint16_t>(channels * 2));
+  writeU16(writer, 16);
+  write(writer, "data", 4);
+  writeU32(writer, dataSize);
+}
+
+// The unique file is created private to its owner; the rendered file should
+// look like any other file the user makes: 0666 less the umask.
+bool giveNewFilePermissions(const char* path) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ::chmod(path, 0666 & ~mask) == 0;
+}
+
+}  // namespace
+
+bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
+                  const char** message, RenderProgressFn progress, void* userData) {
+  const char* ignored = nullptr;
+  const char*& result = message != nullptr ? *message : ignored;
+  result = "cannot write file";
+
+  GrainEngine engine;
+  setup(engine, source, snapshot);
+  if (engine.outputLength == 0) {
+    result = "output too large";
+    return false;
+  }
+
+  char path[kPathSize];
+  char dir[kPathSize];
+  char temp[kPathSize];
+  if (!platform::fullPath(target, path, sizeof path) || !targetDirectory(path, dir)) return false;
+  if (!platform::createUniqueFile(dir, "ZME", temp, sizeof temp)) return false;
+
+  auto fail = [&](const char* text) {
+    if (text != nullptr) result = text;
+    platform::deleteFile(temp);
+    return false;
+  };
+
+  FileWriter writer;
+  if (!open(writer, temp)) return fail(nullptr);
+  const std::int32_t channels = engine.channels;
+  writeHeader(writer, static_cast<std::uint32_t>(channels), source.sampleRate,
+              static_cast<std::uint32_t>(engine.outputLength));
+
+  std::int16_t block[kRenderBlockSamples];
+  const std::int32_t blockFrames = kRenderBlockSamples / channels;
+  while (engine.produced < engine.outputLength) {
+    if (progress != nullptr &&
+        !progress(userData, static_cast<double>(engine.produced) / engine.outputLength)) {
+      close(writer);
+      return fail("cancelled");
+    }
+    const std::int32_t frames = render(engine, block, blockFrames);
+    if (frames < 0) {
+      close(writer);
+      return fail("source read failed");
+    }
+    const std::int32_t samples = frames * channels;
+    if constexpr (std::endian::native == std::endian::big) {
+      for (std::int32_t i = 0; i < samples; ++i) {
+        const auto u = static_cast<std::uint16_t>(block[i]);
+        block[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((u << 8) | (u >> 8)));
+      }
+    }
+    if (frames == 0 || !write(writer, block, static_cast<std::uint32_t>(samples) * 2)) {
+      close(writer);
+      return fail(nullptr);
+    }
+  }
+  // The file is renamed over the target below; unless its data is on the
+  // disk first, a crash could leave the target naming blocks never written.
+  syncToDisk(writer);
+  if (!close(writer)) return fail(nullptr);
+  if (progress != nullptr && !progress(userData, 1.0)) return fail("cancelled");
+
+  if (!giveNewFilePermissions(temp)) return fail(nullptr);
+  // rename replaces the target in one step, read-only or not: there is no
+  // moment at which the target is missing, so no backup is needed.
+  if (!platform::renameFile(temp, path)) return fail(nullptr);
+  // The rename is done and cannot be undone; a failed directory sync only
+  // means that it may not yet be on the disk.
+  platform::syncDirectory(dir);
+  result = nullptr;
+  return true;
+}
+
+}  // namespace zem

@@ -1,0 +1,27 @@
+#pragma once
+// Renders one snapshot over a source into a 16-bit PCM WAVE file. The data
+// goes into a temporary file beside the target, which is forced to the disk
+// and then renamed over the target: a failure, a cancel or a crash at any
+// moment leaves the target as it was, never empty or partial.
+
+#include "audio/settings_snapshot.h"
+
+namespace zem {
+
+struct Source;
+
+// Progress fraction 0..1 of the render; false cancels it.
+using RenderProgressFn = bool (*)(void* userData, double fraction);
+
+// Samples per block handed from the engine to the file: 16 KiB, which the
+// writer passes straight through.
+inline constexpr int kRenderBlockSamples = 8192;
+
+// Writes the whole output of `snapshot` over `source` to `target`. True on
+// success with `*message` null; false with `*message` "output too large",
+// "cannot write file", "source read failed" or "cancelled". `progress` may
+// be null. The source must not be used by anyone else meanwhile.
+bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
+                  const char** message, RenderProgressFn progress, void* userData);
+
+}  // namespace zem

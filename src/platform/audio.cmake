@@ -1,0 +1,17 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZEM_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+zem_library(zem_audio_queue
+  SOURCES audio_buffer_queue.cpp
+  DEPS zem_platform_threads)
+zem_library(zem_audio_device_desktop
+  SOURCES audio_device_sdl.cpp
+  DEPS zem_audio_queue
+  SYSTEM PkgConfig::ZEM_SDL2)
+zem_library(zem_audio_device_headless
+  SOURCES fake_audio_device.cpp
+  DEPS zem_audio_queue)
+
+zem_test(fake_audio_device_test.cpp LIBS zem_audio_device_headless)
+zem_test(audio_device_sdl_test.cpp LIBS zem_audio_device_desktop zem_platform_kernel
+  ENV "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1")

@@ -1,0 +1,48 @@
+#pragma once
+// Mouse cursors: the desktop's own ones by their classic identifiers, and
+// two-colour cursors made from 1-bit masks for the pixel look.
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+
+namespace zem::platform {
+
+struct CursorRecord;
+using Cursor = CursorRecord*;
+
+// Classic identifiers of the system cursors.
+enum : std::uint32_t {
+  kCursorArrow = 32512,
+  kCursorIBeam = 32513,
+  kCursorWait = 32514,
+  kCursorCross = 32515,
+  kCursorSizeNwse = 32642,
+  kCursorSizeNesw = 32643,
+  kCursorSizeWe = 32644,
+  kCursorSizeNs = 32645,
+  kCursorSizeAll = 32646,
+  kCursorNo = 32648,
+  kCursorHand = 32649,
+};
+
+// The same handle for every call with the same id; unknown ids give nullptr.
+Cursor systemCursor(std::uint32_t id);
+
+// The classic monochrome layout: `andMask` then `xorMask`, each `height` rows
+// of width bits, most significant bit first, rows padded to 16 bits. Per
+// pixel (and, xor): (0, 0) black, (0, 1) white, (1, 0) transparent,
+// (1, 1) inverted (shown as black on this platform). Width and height 1..64.
+// The cursor lives until the platform shuts down; nullptr on bad arguments.
+Cursor createMonochromeCursor(std::int32_t width, std::int32_t height, Point hotSpot,
+                              const std::uint8_t* andMask, const std::uint8_t* xorMask);
+
+// Shows the cursor now (until the next set-cursor round); returns the previous
+// one. nullptr hides the pointer.
+Cursor setCursor(Cursor cursor);
+Cursor currentCursor();
+
+// The pointer's last known position in screen coordinates.
+Point cursorPosition();
+
+}  // namespace zem::platform

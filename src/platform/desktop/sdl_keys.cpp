@@ -1,0 +1,60 @@
+#include "platform/desktop/sdl_keys.h"
+
+namespace zem::platform {
+namespace {
+
+struct KeyPair {
+  SDL_Keycode key;
+  std::uint32_t virtualKey;
+};
+
+// Keys whose SDL keycodes are not contiguous with their virtual keys.
+constexpr KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},        {SDLK_RETURN, 0x0D},
+    {SDLK_KP_ENTER, 0x0D},  {SDLK_LSHIFT, 0x10},     {SDLK_RSHIFT, 0x10},
+    {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},      {SDLK_LALT, 0x12},
+    {SDLK_RALT, 0x12},      {SDLK_PAUSE, 0x13},      {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},      {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22},  {SDLK_END, 0x23},        {SDLK_HOME, 0x24},
+    {SDLK_LEFT, 0x25},      {SDLK_UP, 0x26},         {SDLK_RIGHT, 0x27},
+    {SDLK_DOWN, 0x28},      {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E},    {SDLK_LGUI, 0x5B},       {SDLK_RGUI, 0x5C},
+    {SDLK_APPLICATION, 0x5D}, {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_PERIOD, 0x6E},  {SDLK_KP_DIVIDE, 0x6F},
+    {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91}, {SDLK_SEMICOLON, 0xBA},
+    {SDLK_EQUALS, 0xBB},    {SDLK_COMMA, 0xBC},      {SDLK_MINUS, 0xBD},
+    {SDLK_PERIOD, 0xBE},    {SDLK_SLASH, 0xBF},      {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD},
+    {SDLK_QUOTE, 0xDE},
+};
+
+}  // namespace
+
+std::uint32_t virtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<std::uint32_t>(key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<std::uint32_t>(key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<std::uint32_t>(key - SDLK_F1);
+  if (key >= SDLK_F13 && key <= SDLK_F24) return 0x7C + static_cast<std::uint32_t>(key - SDLK_F13);
+  // SDL's keypad digits are not contiguous (KP_0 follows KP_9).
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + static_cast<std::uint32_t>(key - SDLK_KP_1);
+  if (key == SDLK_KP_0) return 0x60;
+  for (const KeyPair& pair : kKeys) {
+    if (pair.key == key) return pair.virtualKey;
+  }
+  // Layouts whose letters are not Latin still have the Latin key positions;
+  // fall back to them so that shortcuts keep working.
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+    return 'A' + static_cast<std::uint32_t>(scancode - SDL_SCANCODE_A);
+  }
+  return 0;
+}
+
+std::intptr_t keyMessageParam(SDL_Scancode scancode, bool repeat, bool released, bool alt) {
+  std::uint32_t param = 1u | ((static_cast<std::uint32_t>(scancode) & 0xFFu) << 16);
+  if (alt) param |= 1u << 29;
+  if (repeat || released) param |= 1u << 30;
+  if (released) param |= 1u << 31;
+  return static_cast<std::intptr_t>(static_cast<std::int32_t>(param));
+}
+
+}  // namespace zem::platform

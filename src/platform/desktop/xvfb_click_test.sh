@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Runs the desktop backend for real on a private X server: starts Xvfb on a
+# free display, runs the probe program, clicks and types with xdotool, takes
+# screenshots of the root window and compares pixels with what the probe was
+# told to paint. Everything it starts is stopped again, whatever happens.
+#
+# usage: xvfb_click_test.sh PROBE
+set -u
+
+probe=${1:?usage: xvfb_click_test.sh PROBE}
+readonly kSkip=77
+
+for tool in Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, imagemagick)"
+    exit "$kSkip"
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zem-xvfb.XXXXXX")
+xvfb_pid=
+probe_pid=
+cleanup() {
+  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# -displayfd makes Xvfb choose a free display itself and write its number
+# once it accepts connections, so parallel runs never collide.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ ! -s $work/display ]]; then
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+# The probe reads commands from a fifo and reports on stdout; each report is
+# one line, so the script can wait for exactly the line it expects.
+mkfifo "$work/commands"
+"$probe" <"$work/commands" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+exec 4>"$work/commands"
+
+# Waits until the probe has printed a line matching the pattern.
+expect_line() {
+  local pattern=$1
+  for _ in $(seq 100); do
+    if grep -qE "$pattern" "$work/out"; then return 0; fi
+    if ! kill -0 "$probe_pid" 2>/dev/null; then break; fi
+    sleep 0.05
+  done
+  fail "probe never printed /$pattern/"
+  echo "--- probe output:"; cat "$work/out"; echo "--- probe errors:"; cat "$work/err"
+  return 1
+}
+
+# Pixel at screen (x, y) of a fresh screenshot, as "r,g,b".
+pixel() {
+  import -window root "$work/shot.png" 2>/dev/null
+  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+expect_pixel() {
+  local x=$1 y=$2 want=$3 what=$4 got
+  got=$(pixel "$x" "$y")
+  [[ $got == "$want" ]] || fail "$what: pixel ($x, $y) is $got, expected $want"
+}
+
+expect_line '^ready [0-9-]+ [0-9-]+$' || exit 1
+read -r _ left top < <(grep -E '^ready' "$work/out")
+# The probe's window: 160 x 100 client pixels, left half red, right half blue.
+expect_pixel $((left + 10)) $((top + 10)) "255,0,0" "left half after the first paint"
+expect_pixel $((left + 150)) $((top + 90)) "0,0,255" "right half after the first paint"
+expect_pixel $((left + 200)) $((top + 50)) "0,0,0" "outside the window"
+
+# A click paints a green 10 x 10 square centred on the click position.
+xdotool mousemove $((left + 40)) $((top + 30)) click 1
+expect_line '^down 40 30$' && expect_line '^painted 1$'
+expect_pixel $((left + 40)) $((top + 30)) "0,255,0" "centre of the clicked square"
+expect_pixel $((left + 36)) $((top + 26)) "0,255,0" "corner of the clicked square"
+expect_pixel $((left + 46)) $((top + 30)) "255,0,0" "just right of the clicked square"
+expect_pixel $((left + 120)) $((top + 30)) "0,0,255" "the right half after the click"
+
+# A drag that leaves the window: the capture the probe takes on the first
+# move keeps the moves and the release coming, with positions outside.
+xdotool mousemove $((left + 100)) $((top + 50)) mousedown 1
+expect_line '^down 100 50$'
+xdotool mousemove $((left + 110)) $((top + 55))
+expect_line '^move 110 55 captured$'
+xdotool mousemove $((left + 250)) $((top + 150))
+expect_line '^move 250 150 captured$'
+xdotool mouseup 1
+expect_line '^up 250 150$'
+expect_line '^capture lost$'
+
+# Keys reach the window under the pointer as virtual keys.
+xdotool mousemove $((left + 80)) $((top + 50)) key space
+expect_line '^key 32$'
+xdotool key Delete
+expect_line '^key 46$'
+
+# A double click: down, double-click, both seen by a class that asks for them.
+xdotool mousemove $((left + 20)) $((top + 80)) click --repeat 2 --delay 80 1
+expect_line '^dblclk 20 80$'
+
+# The wheel away from the user is a positive delta of 120 per notch.
+xdotool click 4
+expect_line '^wheel 120$'
+
+# Asked to scale by 2, the probe doubles its window: the pixel art is
+# enlarged, not smoothed.
+echo "scale 2" >&4
+expect_line '^painted 2$'
+expect_pixel $((left + 20)) $((top + 20)) "255,0,0" "left half at scale 2"
+expect_pixel $((left + 310)) $((top + 190)) "0,0,255" "right half at scale 2"
+expect_pixel $((left + 159)) $((top + 100)) "255,0,0" "last red column at scale 2"
+expect_pixel $((left + 160)) $((top + 100)) "0,0,255" "first blue column at scale 2"
+
+echo "quit" >&4
+exec 4>&-
+for _ in $(seq 100); do
+  kill -0 "$probe_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$probe_pid" 2>/dev/null; then
+  fail "probe did not end after quit"
+else
+  wait "$probe_pid"
+  status=$?
+  probe_pid=
+  [[ $status == 0 ]] || fail "probe ended with status $status"
+fi
+
+if ((failures > 0)); then
+  echo "--- probe output:"; cat "$work/out"; echo "--- probe errors:"; cat "$work/err"
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all desktop checks passed"

@@ -19,12 +19,12 @@ constexpr std::int32_t kMsMaxDelta = 0x7FFFFFFF / 768;
 constexpr std::int32_t kImaIndexShift[16] = {-1, -1, -1, -1, 2, 4, 6, 8,
                                              -1, -1, -1, -1, 2, 4, 6, 8};
 constexpr std::int32_t kImaSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
+    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
+    25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,   73,    80,
+    88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,  253,   279,
+    307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,  876,   963,
+    1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749, 3024,  3327,
+    3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493, 10442, 11487,
     12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr std::int32_t kImaMaxIndex = 88;
 
@@ -43,9 +43,9 @@ struct MsChannel {
 };
 
 std::int16_t msNext(MsChannel& ch, std::uint32_t nibble) {
-  const std::int64_t predicted =
-      (static_cast<std::int64_t>(ch.sample1) * ch.coef1 +
-       static_cast<std::int64_t>(ch.sample2) * ch.coef2) >> 8;
+  const std::int64_t weighted = static_cast<std::int64_t>(ch.sample1) * ch.coef1 +
+                                static_cast<std::int64_t>(ch.sample2) * ch.coef2;
+  const std::int64_t predicted = weighted >> 8;
   const std::int32_t code = static_cast<std::int32_t>(nibble) - ((nibble & 8) << 1);
   const std::int32_t sample = clamp16(predicted + static_cast<std::int64_t>(code) * ch.delta);
   ch.sample2 = ch.sample1;
@@ -140,9 +140,9 @@ bool decodeImaBlock(const AdpcmStream& stream, const std::uint8_t* src, std::int
 
 }  // namespace
 
-bool decodeAdpcmBlock(const AdpcmStream& stream, const std::uint8_t* src,
-                      std::uint32_t srcBytes, std::int16_t* dst, std::uint32_t dstBytes,
-                      std::uint32_t& srcUsed, std::uint32_t& dstUsed) {
+bool decodeAdpcmBlock(const AdpcmStream& stream, const std::uint8_t* src, std::uint32_t srcBytes,
+                      std::int16_t* dst, std::uint32_t dstBytes, std::uint32_t& srcUsed,
+                      std::uint32_t& dstUsed) {
   srcUsed = 0;
   dstUsed = 0;
   const std::uint32_t produced = stream.samplesPerBlock * stream.channels * 2;

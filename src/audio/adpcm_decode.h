@@ -22,8 +22,8 @@ struct AdpcmStream {
 // `srcUsed` and `dstUsed` report the bytes consumed and produced; false when
 // the block cannot be decoded (wrong size, a header index out of range, or a
 // destination too small).
-bool decodeAdpcmBlock(const AdpcmStream& stream, const std::uint8_t* src,
-                      std::uint32_t srcBytes, std::int16_t* dst, std::uint32_t dstBytes,
-                      std::uint32_t& srcUsed, std::uint32_t& dstUsed);
+bool decodeAdpcmBlock(const AdpcmStream& stream, const std::uint8_t* src, std::uint32_t srcBytes,
+                      std::int16_t* dst, std::uint32_t dstBytes, std::uint32_t& srcUsed,
+                      std::uint32_t& dstUsed);
 
 }  // namespace zem

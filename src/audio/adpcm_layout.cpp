@@ -62,8 +62,8 @@ std::uint64_t adpcmSamplesForBytes(std::uint32_t bytes, std::uint16_t blockAlign
   return frames;
 }
 
-int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes,
-                  AdpcmLayout& layout, ContinueFn continueFn, void* userData) {
+int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes, AdpcmLayout& layout,
+                  ContinueFn continueFn, void* userData) {
   const std::uint16_t tag = info.formatTag;
   const std::uint16_t channels = info.channels;
   const std::uint16_t blockAlign = info.blockAlign;
@@ -115,8 +115,8 @@ int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes,
     }
   }
 
-  frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(
-      frames, adpcmSamplesForBytes(usedBytes, blockAlign, channels, tag)));
+  frames = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(frames, adpcmSamplesForBytes(usedBytes, blockAlign, channels, tag)));
   if (frames == 0) return kWaveMalformed;
   layout.usedBytes = usedBytes;
   layout.roundedBytes = static_cast<std::uint32_t>(ceilDiv(usedBytes, blockAlign) * blockAlign);

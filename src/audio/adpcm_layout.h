@@ -25,7 +25,7 @@ std::uint64_t adpcmSamplesForBytes(std::uint32_t bytes, std::uint16_t blockAlign
 
 // Returns kWaveOk, kWaveMalformed, kWaveTooLong or kWaveCancelled. Overwrites
 // the samples-per-block word (u16 at 18) of `fmtBytes` with the computed value.
-int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes,
-                  AdpcmLayout& layout, ContinueFn continueFn, void* userData);
+int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes, AdpcmLayout& layout,
+                  ContinueFn continueFn, void* userData);
 
 }  // namespace zem

@@ -69,7 +69,8 @@ double evaluateCurve(const CurvePoint* p, std::int32_t n, double x) {
       return p[i].y + shapeValue(p[i].shape, u) * (p[i + 1].y - p[i].y);
     }
   }
-  // Only reachable when the points are not in increasing order.
+  // Reached only by a NaN position or point: the segments run from the first
+  // point's x to the last one's, so one of them contains every x between.
   return 0.0;
 }
 

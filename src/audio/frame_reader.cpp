@@ -40,8 +40,9 @@ bool readPcm(FrameReader& reader, std::uint32_t frame, std::uint32_t count, std:
   return true;
 }
 
-// Decodes block `block` into the destination buffer, checking the decoder's
-// report the way a system codec's would be checked.
+// Decodes block `block` into the destination buffer. The decoder's report is
+// checked before the block is trusted: it must have taken the whole block and
+// produced whole frames that fit the buffer.
 bool decodeBlock(FrameReader& reader, std::uint32_t block, const char*& message) {
   const WaveInfo& info = reader.info;
   const std::uint32_t blockAlign = info.blockAlign;
@@ -52,8 +53,8 @@ bool decodeBlock(FrameReader& reader, std::uint32_t block, const char*& message)
     return false;
   }
   // The last block may be partial: decode it zero-padded to full size.
-  const std::uint32_t length =
-      static_cast<std::uint32_t>(std::min<std::uint64_t>(blockAlign, reader.layout.usedBytes - start));
+  const std::uint32_t length = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(blockAlign, reader.layout.usedBytes - start));
   std::memset(reader.readBuffer.get(), 0, blockAlign);
   if (!seek(reader.file, info.dataOffset + static_cast<std::int64_t>(start)) ||
       !readExact(reader.file, reader.readBuffer.get(), length)) {
@@ -63,8 +64,8 @@ bool decodeBlock(FrameReader& reader, std::uint32_t block, const char*& message)
   std::uint32_t srcUsed = 0;
   std::uint32_t dstUsed = 0;
   const std::uint32_t frameBytes = info.channels * 2u;
-  if (!decodeAdpcmBlock(reader.stream, reader.readBuffer.get(), blockAlign,
-                        reader.destBuffer.get(), reader.destSize, srcUsed, dstUsed) ||
+  if (!decodeAdpcmBlock(reader.stream, reader.readBuffer.get(), blockAlign, reader.destBuffer.get(),
+                        reader.destSize, srcUsed, dstUsed) ||
       srcUsed != blockAlign || dstUsed == 0 || dstUsed > reader.destSize ||
       dstUsed % frameBytes != 0) {
     return false;
@@ -98,8 +99,8 @@ bool readAdpcm(FrameReader& reader, std::uint32_t frame, std::uint32_t count, st
 
 }  // namespace
 
-const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes,
-                            AdpcmStream& stream, std::uint32_t& destSize) {
+const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes, AdpcmStream& stream,
+                            std::uint32_t& destSize) {
   stream = AdpcmStream{};
   const std::uint16_t tag = info.formatTag;
   const std::uint16_t channels = info.channels;

@@ -34,8 +34,8 @@ struct FrameReader {
 // Opens our decoder over the fmt bytes as rewritten by `validateAdpcm`.
 // Returns nullptr on success with the destination size of one block, or the
 // message "adpcm unavailable" / "unsupported wave file".
-const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes,
-                            AdpcmStream& stream, std::uint32_t& destSize);
+const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes, AdpcmStream& stream,
+                            std::uint32_t& destSize);
 
 // The read buffer size of integer PCM and float data: whole blocks up to 128 KiB.
 std::uint32_t pcmReadBufferSize(std::uint16_t blockAlign);

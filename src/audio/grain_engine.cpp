@@ -39,13 +39,14 @@ double sineLookup(const double* table, double g) {
   return table[i] + (table[i + 1] - table[i]) * (k - i);
 }
 
-// NaN, which a finite source never produces, lands on -32768 instead of
-// reaching an undefined conversion.
+// Clamping first folds both overflow rules into the scaling, which keeps the
+// conversion free of branches (the sign of audio is hard to predict). The
+// argument order of min and max sends NaN, which a finite source never
+// produces, to -32768 instead of an undefined conversion.
 std::int16_t toSample16(float s) {
-  if (s > 1.0f) return 32767;
-  if (s >= 0.0f) return static_cast<std::int16_t>(static_cast<double>(s) * 32767.0);
-  if (s >= -1.0f) return static_cast<std::int16_t>(static_cast<double>(s) * 32768.0);
-  return -32768;
+  const float c = std::min(1.0f, std::max(-1.0f, s));
+  const double scale = c >= 0.0f ? 32767.0 : 32768.0;
+  return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(c) * scale));
 }
 
 // Window of a voice in the spaced mode: a fade in and a fade out of F frames

@@ -10,9 +10,7 @@ inline std::uint16_t loadU16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-inline std::int16_t loadI16(const std::uint8_t* p) {
-  return static_cast<std::int16_t>(loadU16(p));
-}
+inline std::int16_t loadI16(const std::uint8_t* p) { return static_cast<std::int16_t>(loadU16(p)); }
 
 inline std::uint32_t loadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |

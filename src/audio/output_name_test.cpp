@@ -40,7 +40,7 @@ TEST(SourceName, IsTheLowerCasedFileNameUpToItsLastDot) {
       {"/a/dir/", ""},
       // 15 ASCII bytes and a two-byte character: the character cannot be
       // halved, so it goes.
-      {"/a/fifteen-chars-\xc3\xa9.wav", "fifteen-chars-"},
+      {"/a/fifteen-chars-X\xc3\xa9.wav", "fifteen-chars-x"},
       {"/a/\xc3\x89t\xc3\xa9.wav", "\xc3\x89t\xc3\xa9"},
   };
   for (const Case& c : cases) {
@@ -56,11 +56,11 @@ TEST(DefaultOutputName, JoinsTheNameWithTheLatestSnapshotsValues) {
     std::int32_t grainMs;
     const char* name;
   };
-  // At 44100 Hz with nothing loaded; the grain is clamped to 8..96000 frames.
+  // At 44100 Hz with nothing loaded; 1 ms is 44.1 frames.
   const Case cases[] = {
       {100, 0, 80, "drums_100-0-3528.wav"},
       {100, -350, 80, "drums_100--3.5-3528.wav"},
-      {250, 1201, 1, "drums_250-12.01-8.wav"},
+      {250, 1201, 1, "drums_250-12.01-44.wav"},
       {25, -2400, 2000, "drums_25--24-88200.wav"},
       {1000, 5, 33, "drums_1000-0.05-1455.wav"},
   };

@@ -38,10 +38,9 @@ inline std::int16_t pcmToInt16(const std::uint8_t* bytes, int bits) {
 
 // 32-bit IEEE float, little-endian; full scale is +-1.
 inline std::int16_t floatToInt16(const std::uint8_t* bytes) {
-  const std::uint32_t u = static_cast<std::uint32_t>(bytes[0]) |
-                          (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                          (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                          (static_cast<std::uint32_t>(bytes[3]) << 24);
+  const std::uint32_t u =
+      static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+      (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
   float f;
   std::memcpy(&f, &u, sizeof f);
   double x = f;

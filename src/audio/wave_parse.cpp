@@ -87,8 +87,8 @@ int scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::ui
       const std::uint32_t sz = loadU32(at + 4);
       const std::uint32_t room = size - from - i - 8;
       const bool data = isId(at, "data") && sz > 0 && sz <= room;
-      const bool fmt = wantFmt && isId(at, "fmt ") && sz >= 16 && sz <= limits.maxFmtSize &&
-                       sz <= room;
+      const bool fmt =
+          wantFmt && isId(at, "fmt ") && sz >= 16 && sz <= limits.maxFmtSize && sz <= room;
       if (data || fmt) {
         found = from + i;
         return kWaveOk;

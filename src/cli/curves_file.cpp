@@ -13,8 +13,11 @@ namespace zem {
 
 namespace {
 
-// The graph editor keeps neighbouring points at least this far apart.
+// The graph editor keeps neighbouring points at least this far apart. The
+// slack lets points written 0.00001 apart pass although their difference in
+// binary comes out a hair below it.
 constexpr double kMinPointGap = 0.00001;
+constexpr double kGapSlack = 1e-12;
 constexpr std::size_t kMaxLineLength = 255;
 constexpr const char* kCurveNames[kCurveCount] = {"pitch", "duration", "grain"};
 
@@ -118,7 +121,7 @@ bool parseCurvesText(const char* text, std::size_t length, CurveSet& set, char* 
     } else if (target.count == kMaxCurvePoints) {
       return fail(message, lineNumber, "the %s curve has more than %d points", name,
                   kMaxCurvePoints);
-    } else if (x - target.points[target.count - 1].x < kMinPointGap) {
+    } else if (x - target.points[target.count - 1].x < kMinPointGap - kGapSlack) {
       return fail(message, lineNumber,
                   "x must be at least 0.00001 above the previous %s point", name);
     }

@@ -249,8 +249,7 @@ void formatText(FormatSink& sink, const char* format, std::va_list args) {
       case 'o':
       case 'x':
       case 'X': {
-        std::uint64_t value =
-            d.wide ? va_arg(args, unsigned long) : va_arg(args, unsigned int);
+        std::uint64_t value = d.wide ? va_arg(args, unsigned long) : va_arg(args, unsigned int);
         emitInteger(sink, d, conversion, value, false);
         break;
       }

@@ -18,10 +18,10 @@ inline constexpr std::size_t kStreamBufferSize = 4096;
 struct ReportStream {
   bool inUse;
   platform::FileHandle handle;
-  bool textMode;     // each "\n" is stored as CR LF
-  bool errorFlag;    // a write failed; sticky until the stream is closed
-  bool eofFlag;      // never set: streams are not read
-  bool appendMode;   // every flush writes at the end of the file
+  bool textMode;    // each "\n" is stored as CR LF
+  bool errorFlag;   // a write failed; sticky until the stream is closed
+  bool eofFlag;     // never set: streams are not read
+  bool appendMode;  // every flush writes at the end of the file
   std::uint32_t bufferedCount;
   std::int32_t pushedBack;  // -1: none
   std::int32_t status;      // errorFlag * 32 + eofFlag * 16

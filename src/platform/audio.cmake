@@ -1,5 +1,4 @@
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(ZEM_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(SDL2 REQUIRED)
 
 zem_library(zem_audio_queue
   SOURCES audio_buffer_queue.cpp
@@ -7,7 +6,7 @@ zem_library(zem_audio_queue
 zem_library(zem_audio_device_desktop
   SOURCES audio_device_sdl.cpp
   DEPS zem_audio_queue
-  SYSTEM PkgConfig::ZEM_SDL2)
+  SYSTEM SDL2::SDL2)
 zem_library(zem_audio_device_headless
   SOURCES fake_audio_device.cpp
   DEPS zem_audio_queue)

@@ -77,6 +77,8 @@ struct Backend {
   void (*wait)(std::uint32_t timeoutMs) = nullptr;
   // Any thread: makes a running or the next wait return at once.
   void (*wake)() = nullptr;
+  // Called last by shutdownPlatform, after every window was destroyed.
+  void (*shutdown)() = nullptr;
 
   // Top-level windows. create returns false when the native window cannot
   // be made; the common code then fails createWindow.

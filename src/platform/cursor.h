@@ -12,19 +12,17 @@ struct CursorRecord;
 using Cursor = CursorRecord*;
 
 // Classic identifiers of the system cursors.
-enum : std::uint32_t {
-  kCursorArrow = 32512,
-  kCursorIBeam = 32513,
-  kCursorWait = 32514,
-  kCursorCross = 32515,
-  kCursorSizeNwse = 32642,
-  kCursorSizeNesw = 32643,
-  kCursorSizeWe = 32644,
-  kCursorSizeNs = 32645,
-  kCursorSizeAll = 32646,
-  kCursorNo = 32648,
-  kCursorHand = 32649,
-};
+inline constexpr std::uint32_t kCursorArrow = 32512;
+inline constexpr std::uint32_t kCursorIBeam = 32513;
+inline constexpr std::uint32_t kCursorWait = 32514;
+inline constexpr std::uint32_t kCursorCross = 32515;
+inline constexpr std::uint32_t kCursorSizeNwse = 32642;
+inline constexpr std::uint32_t kCursorSizeNesw = 32643;
+inline constexpr std::uint32_t kCursorSizeWe = 32644;
+inline constexpr std::uint32_t kCursorSizeNs = 32645;
+inline constexpr std::uint32_t kCursorSizeAll = 32646;
+inline constexpr std::uint32_t kCursorNo = 32648;
+inline constexpr std::uint32_t kCursorHand = 32649;
 
 // The same handle for every call with the same id; unknown ids give nullptr.
 Cursor systemCursor(std::uint32_t id);

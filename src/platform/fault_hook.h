@@ -25,19 +25,19 @@ inline constexpr int kFaultRegisterCount =
 
 // Classic exception codes, so that a report reads the same on every system.
 enum : std::uint32_t {
-  kFaultAccessViolation = 0xC0000005,      // SIGSEGV
-  kFaultInPageError = 0xC0000006,          // SIGBUS, a mapped page that cannot be read
-  kFaultMisalignment = 0x80000002,         // SIGBUS, misaligned access
-  kFaultIllegalInstruction = 0xC000001D,   // SIGILL
+  kFaultAccessViolation = 0xC0000005,        // SIGSEGV
+  kFaultInPageError = 0xC0000006,            // SIGBUS, a mapped page that cannot be read
+  kFaultMisalignment = 0x80000002,           // SIGBUS, misaligned access
+  kFaultIllegalInstruction = 0xC000001D,     // SIGILL
   kFaultPrivilegedInstruction = 0xC0000096,  // SIGILL, privileged opcode
-  kFaultFloatDivideByZero = 0xC000008E,    // SIGFPE
-  kFaultFloatInexact = 0xC000008F,         // SIGFPE
-  kFaultFloatInvalid = 0xC0000090,         // SIGFPE, and any other floating fault
-  kFaultFloatOverflow = 0xC0000091,        // SIGFPE
-  kFaultFloatUnderflow = 0xC0000093,       // SIGFPE
-  kFaultIntegerDivideByZero = 0xC0000094,  // SIGFPE
-  kFaultIntegerOverflow = 0xC0000095,      // SIGFPE
-  kFaultAbort = 0x40000015,                // SIGABRT
+  kFaultFloatDivideByZero = 0xC000008E,      // SIGFPE
+  kFaultFloatInexact = 0xC000008F,           // SIGFPE
+  kFaultFloatInvalid = 0xC0000090,           // SIGFPE, and any other floating fault
+  kFaultFloatOverflow = 0xC0000091,          // SIGFPE
+  kFaultFloatUnderflow = 0xC0000093,         // SIGFPE
+  kFaultIntegerDivideByZero = 0xC0000094,    // SIGFPE
+  kFaultIntegerOverflow = 0xC0000095,        // SIGFPE
+  kFaultAbort = 0x40000015,                  // SIGABRT
 };
 
 // What a report needs to know about one fault.
@@ -71,8 +71,8 @@ bool installFaultHook(FaultHandler handler);
 bool executableImage(std::uintptr_t& base, std::size_t& size);
 
 // Reads a word of our own memory through the kernel, so an unmapped or
-// protected address gives false instead of a second fault. Async-signal-safe
-// once installFaultHook has succeeded (or after the first call).
+// protected address gives false instead of a second fault. Async-signal-safe;
+// one caller at a time.
 bool readMemoryWord(std::uintptr_t address, std::uint64_t& word);
 
 }  // namespace zem::platform

@@ -6,36 +6,36 @@
 
 namespace zem::platform {
 
-enum : std::uint32_t {
-  kKeyLeftButton = 0x01,
-  kKeyRightButton = 0x02,
-  kKeyMiddleButton = 0x04,
-  kKeyBackspace = 0x08,
-  kKeyTab = 0x09,
-  kKeyReturn = 0x0D,
-  kKeyShift = 0x10,
-  kKeyControl = 0x11,
-  kKeyAlt = 0x12,
-  kKeyPause = 0x13,
-  kKeyCapsLock = 0x14,
-  kKeyEscape = 0x1B,
-  kKeySpace = 0x20,
-  kKeyPageUp = 0x21,
-  kKeyPageDown = 0x22,
-  kKeyEnd = 0x23,
-  kKeyHome = 0x24,
-  kKeyLeft = 0x25,
-  kKeyUp = 0x26,
-  kKeyRight = 0x27,
-  kKeyDown = 0x28,
-  kKeyInsert = 0x2D,
-  kKeyDelete = 0x2E,
-  kKeyLeftSuper = 0x5B,   // the "Windows" keys
-  kKeyRightSuper = 0x5C,
-  kKeyMenu = 0x5D,
-  kKeyF1 = 0x70,          // F1..F12 are 0x70..0x7B
-  kKeyF10 = 0x79,
-  kKeyF12 = 0x7B,
-};
+inline constexpr std::uint32_t kKeyLeftButton = 0x01;
+inline constexpr std::uint32_t kKeyRightButton = 0x02;
+inline constexpr std::uint32_t kKeyMiddleButton = 0x04;
+inline constexpr std::uint32_t kKeyBackspace = 0x08;
+inline constexpr std::uint32_t kKeyTab = 0x09;
+inline constexpr std::uint32_t kKeyReturn = 0x0D;
+inline constexpr std::uint32_t kKeyShift = 0x10;
+inline constexpr std::uint32_t kKeyControl = 0x11;
+inline constexpr std::uint32_t kKeyAlt = 0x12;
+inline constexpr std::uint32_t kKeyPause = 0x13;
+inline constexpr std::uint32_t kKeyCapsLock = 0x14;
+inline constexpr std::uint32_t kKeyEscape = 0x1B;
+inline constexpr std::uint32_t kKeySpace = 0x20;
+inline constexpr std::uint32_t kKeyPageUp = 0x21;
+inline constexpr std::uint32_t kKeyPageDown = 0x22;
+inline constexpr std::uint32_t kKeyEnd = 0x23;
+inline constexpr std::uint32_t kKeyHome = 0x24;
+inline constexpr std::uint32_t kKeyLeft = 0x25;
+inline constexpr std::uint32_t kKeyUp = 0x26;
+inline constexpr std::uint32_t kKeyRight = 0x27;
+inline constexpr std::uint32_t kKeyDown = 0x28;
+inline constexpr std::uint32_t kKeyInsert = 0x2D;
+inline constexpr std::uint32_t kKeyDelete = 0x2E;
+// the "Windows" keys
+inline constexpr std::uint32_t kKeyLeftSuper = 0x5B;
+inline constexpr std::uint32_t kKeyRightSuper = 0x5C;
+inline constexpr std::uint32_t kKeyMenu = 0x5D;
+// F1..F12 are 0x70..0x7B
+inline constexpr std::uint32_t kKeyF1 = 0x70;
+inline constexpr std::uint32_t kKeyF10 = 0x79;
+inline constexpr std::uint32_t kKeyF12 = 0x7B;
 
 }  // namespace zem::platform

@@ -65,6 +65,9 @@ void setWakeHook(void (*hook)());
 // queued, when a kMsgQuit comes up. Must not be called from a procedure of
 // ours that may itself run inside it.
 bool dispatchPendingMessages();
+// How long until the next timer falls due (0 when one is due now),
+// kWaitForever without timers: a nested loop sleeps at most that long.
+std::uint32_t timeUntilNextTimer();
 // Sleeps until a message may be ready or `timeoutMs` has passed
 // (kWaitForever: no limit); true when something is ready.
 bool waitForMessages(std::uint32_t timeoutMs);

@@ -33,42 +33,38 @@ using WindowProc = LResult (*)(Window window, std::uint32_t message, WParam wPar
                                LParam lParam);
 
 // Window styles (classic values).
-enum : std::uint32_t {
-  kStyleOverlapped = 0x00000000,
-  kStylePopup = 0x80000000,
-  kStyleChild = 0x40000000,
-  kStyleMinimize = 0x20000000,
-  kStyleVisible = 0x10000000,
-  kStyleDisabled = 0x08000000,
-  kStyleClipSiblings = 0x04000000,
-  kStyleClipChildren = 0x02000000,
-  kStyleCaption = 0x00C00000,
-  kStyleBorder = 0x00800000,
-  kStyleDialogFrame = 0x00400000,
-  kStyleSysMenu = 0x00080000,
-  kStyleThickFrame = 0x00040000,
-  kStyleMinimizeBox = 0x00020000,
-  kStyleTabStop = 0x00010000,
-  kStylePopupWindow = kStylePopup | kStyleBorder | kStyleSysMenu,
-};
+inline constexpr std::uint32_t kStyleOverlapped = 0x00000000;
+inline constexpr std::uint32_t kStylePopup = 0x80000000;
+inline constexpr std::uint32_t kStyleChild = 0x40000000;
+inline constexpr std::uint32_t kStyleMinimize = 0x20000000;
+inline constexpr std::uint32_t kStyleVisible = 0x10000000;
+inline constexpr std::uint32_t kStyleDisabled = 0x08000000;
+inline constexpr std::uint32_t kStyleClipSiblings = 0x04000000;
+inline constexpr std::uint32_t kStyleClipChildren = 0x02000000;
+inline constexpr std::uint32_t kStyleCaption = 0x00C00000;
+inline constexpr std::uint32_t kStyleBorder = 0x00800000;
+inline constexpr std::uint32_t kStyleDialogFrame = 0x00400000;
+inline constexpr std::uint32_t kStyleSysMenu = 0x00080000;
+inline constexpr std::uint32_t kStyleThickFrame = 0x00040000;
+inline constexpr std::uint32_t kStyleMinimizeBox = 0x00020000;
+inline constexpr std::uint32_t kStyleTabStop = 0x00010000;
+inline constexpr std::uint32_t kStylePopupWindow = kStylePopup | kStyleBorder | kStyleSysMenu;
 
 // Extended styles (classic values).
-enum : std::uint32_t {
-  kExStyleDialogModalFrame = 0x00000001,
-  kExStyleTopmost = 0x00000008,
-  kExStyleAcceptFiles = 0x00000010,
-  kExStyleTransparent = 0x00000020,  // a tooltip: mouse input passes through it
-  kExStyleToolWindow = 0x00000080,
-  kExStyleNoActivate = 0x08000000,
-};
+inline constexpr std::uint32_t kExStyleDialogModalFrame = 0x00000001;
+inline constexpr std::uint32_t kExStyleTopmost = 0x00000008;
+inline constexpr std::uint32_t kExStyleAcceptFiles = 0x00000010;
+// a tooltip: mouse input passes through it
+inline constexpr std::uint32_t kExStyleTransparent = 0x00000020;
+inline constexpr std::uint32_t kExStyleToolWindow = 0x00000080;
+inline constexpr std::uint32_t kExStyleNoActivate = 0x08000000;
 
 // Class styles (classic values).
-enum : std::uint32_t {
-  kClassVRedraw = 0x0001,
-  kClassHRedraw = 0x0002,
-  kClassDoubleClicks = 0x0008,  // the class gets the double-click messages
-  kClassSaveBits = 0x0800,
-};
+inline constexpr std::uint32_t kClassVRedraw = 0x0001;
+inline constexpr std::uint32_t kClassHRedraw = 0x0002;
+// the class gets the double-click messages
+inline constexpr std::uint32_t kClassDoubleClicks = 0x0008;
+inline constexpr std::uint32_t kClassSaveBits = 0x0800;
 
 // x or y of createWindow: let the platform place the window.
 inline constexpr std::int32_t kUseDefault = static_cast<std::int32_t>(0x80000000u);
@@ -189,16 +185,14 @@ Point screenToClient(Window window, Point point);
 Rect frameInsets(std::uint32_t style, std::uint32_t exStyle);
 
 // setWindowPos flags (classic values).
-enum : std::uint32_t {
-  kPosNoSize = 0x0001,
-  kPosNoMove = 0x0002,
-  kPosNoZOrder = 0x0004,
-  kPosNoRedraw = 0x0008,
-  kPosNoActivate = 0x0010,
-  kPosFrameChanged = 0x0020,
-  kPosShowWindow = 0x0040,
-  kPosHideWindow = 0x0080,
-};
+inline constexpr std::uint32_t kPosNoSize = 0x0001;
+inline constexpr std::uint32_t kPosNoMove = 0x0002;
+inline constexpr std::uint32_t kPosNoZOrder = 0x0004;
+inline constexpr std::uint32_t kPosNoRedraw = 0x0008;
+inline constexpr std::uint32_t kPosNoActivate = 0x0010;
+inline constexpr std::uint32_t kPosFrameChanged = 0x0020;
+inline constexpr std::uint32_t kPosShowWindow = 0x0040;
+inline constexpr std::uint32_t kPosHideWindow = 0x0080;
 // x, y, width and height are the outer rectangle (for a child its client area
 // in the parent); without kPosNoZOrder the window goes to the top of its
 // siblings. Sends kMsgMove / kMsgSize when they change; a size change
@@ -216,15 +210,13 @@ Window windowFromPoint(Point screen);
 // ---- Visibility and state ----
 
 // showWindow commands (classic values).
-enum : std::int32_t {
-  kShowHide = 0,
-  kShowNormal = 1,
-  kShowMinimized = 2,
-  kShowNoActivate = 4,
-  kShow = 5,
-  kShowNa = 8,
-  kShowDefault = 10,
-};
+inline constexpr std::int32_t kShowHide = 0;
+inline constexpr std::int32_t kShowNormal = 1;
+inline constexpr std::int32_t kShowMinimized = 2;
+inline constexpr std::int32_t kShowNoActivate = 4;
+inline constexpr std::int32_t kShow = 5;
+inline constexpr std::int32_t kShowNa = 8;
+inline constexpr std::int32_t kShowDefault = 10;
 // Returns whether the window was visible before. Showing a top-level window
 // activates it except with kShowNoActivate, kShowNa or kExStyleNoActivate.
 bool showWindow(Window window, std::int32_t command);
@@ -234,7 +226,8 @@ bool isIconic(Window window);
 // Returns whether the window was disabled before. Disabling ends the capture
 // and the keyboard focus held by the window or its descendants.
 bool enableWindow(Window window, bool enable);
-// The window and its ancestors are enabled.
+// The window's own state (a child of a disabled window may be enabled itself
+// but gets no input).
 bool isWindowEnabled(Window window);
 
 // ---- Focus, activation, capture ----

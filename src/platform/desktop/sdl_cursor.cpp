@@ -33,37 +33,28 @@ int sdlSystemCursorFor(std::uint32_t cursorId) {
 }
 
 SdlCursorBits sdlCursorBitsFromMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask,
-                                     int width, int height) {
+                                     int rowBytes, int width, int height) {
   SdlCursorBits bits;
-  if (width < 1 || height < 1) return bits;
+  if (width < 1 || height < 1 || rowBytes * 8 < width) return bits;
   bits.width = (width + 7) / 8 * 8;
   bits.height = height;
-  const int sourceRowBytes = (width + 15) / 16 * 2;
-  const int rowBytes = bits.width / 8;
-  bits.data.assign(static_cast<std::size_t>(rowBytes) * height, 0);
-  bits.mask.assign(static_cast<std::size_t>(rowBytes) * height, 0);
+  const int targetRowBytes = bits.width / 8;
+  bits.data.assign(static_cast<std::size_t>(targetRowBytes) * height, 0);
+  bits.mask.assign(static_cast<std::size_t>(targetRowBytes) * height, 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const bool transparent = bitAt(andMask, sourceRowBytes, x, y);
-      const bool light = bitAt(xorMask, sourceRowBytes, x, y);
+      const bool transparent = bitAt(andMask, rowBytes, x, y);
+      const bool light = bitAt(xorMask, rowBytes, x, y);
       // Opaque: black unless XOR says white. Transparent: inverting when
       // XOR is set, else nothing.
       const bool data = transparent ? light : !light;
       const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x % 8));
-      const std::size_t at = static_cast<std::size_t>(y) * rowBytes + x / 8;
+      const std::size_t at = static_cast<std::size_t>(y) * targetRowBytes + x / 8;
       if (data) bits.data[at] |= bit;
       if (!transparent) bits.mask[at] |= bit;
     }
   }
   return bits;
-}
-
-SDL_Cursor* createMaskCursor(const std::uint8_t* andMask, const std::uint8_t* xorMask, int width,
-                             int height, int hotX, int hotY) {
-  const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, width, height);
-  if (bits.width == 0) return nullptr;
-  return SDL_CreateCursor(bits.data.data(), bits.mask.data(), bits.width, bits.height, hotX,
-                          hotY);
 }
 
 }  // namespace zem::platform

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-struct SDL_Cursor;
-
 namespace zem::platform {
 
 // The SDL system cursor (an SDL_SystemCursor value) for a classic cursor
@@ -23,15 +21,11 @@ struct SdlCursorBits {
   std::vector<std::uint8_t> mask;
 };
 
-// Converts classic masks (AND rows then XOR rows, most significant bit first,
-// rows padded to 16 bits; AND set = transparent, XOR set = white or, over a
-// transparent pixel, inverting) into SDL's form, in which mask set = opaque
-// and data set = black, or inverting where the pixel is not opaque.
+// Converts classic masks (rows `rowBytes` apart, most significant bit first;
+// AND set = transparent, XOR set = white or, over a transparent pixel,
+// inverting) into SDL's form, in which mask set = opaque and data set =
+// black, or inverting where the pixel is not opaque.
 SdlCursorBits sdlCursorBitsFromMasks(const std::uint8_t* andMask, const std::uint8_t* xorMask,
-                                     int width, int height);
-
-// A new SDL cursor from classic masks, or nullptr when SDL refuses it.
-SDL_Cursor* createMaskCursor(const std::uint8_t* andMask, const std::uint8_t* xorMask, int width,
-                             int height, int hotX, int hotY);
+                                     int rowBytes, int width, int height);
 
 }  // namespace zem::platform

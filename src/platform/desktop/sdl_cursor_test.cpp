@@ -25,7 +25,7 @@ TEST(SdlCursor, MaskPairsBecomeSdlBits) {
   // AND 1 XOR 1 inverting.
   const std::uint8_t andMask[] = {0b0011'1111, 0xFF};
   const std::uint8_t xorMask[] = {0b0101'0000, 0x00};
-  const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, 4, 1);
+  const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, 2, 4, 1);
   ASSERT_EQ(bits.width, 8);
   ASSERT_EQ(bits.height, 1);
   // SDL: data 1 mask 1 black, data 0 mask 1 white, 0/0 transparent,
@@ -34,13 +34,12 @@ TEST(SdlCursor, MaskPairsBecomeSdlBits) {
   EXPECT_EQ(bits.data[0], 0b1001'0000);
 }
 
-TEST(SdlCursor, RowsArePaddedToBytesAndReadAtSixteenBits) {
-  // 9 x 2: classic rows are 2 bytes (9 bits padded to 16), SDL rows are 2
-  // bytes (width raised to 16). Row 0 is all black, row 1 transparent but
+TEST(SdlCursor, RowsArePaddedToBytesAndReadAtTheirStride) {
+  // 9 x 2 in source rows of 2 bytes; SDL rows are 2 bytes (width raised to 16). Row 0 is all black, row 1 transparent but
   // for its ninth pixel, which is white.
   const std::uint8_t andMask[] = {0x00, 0x00, 0xFF, 0x7F};
   const std::uint8_t xorMask[] = {0x00, 0x00, 0x00, 0x80};
-  const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, 9, 2);
+  const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, 2, 9, 2);
   ASSERT_EQ(bits.width, 16);
   ASSERT_EQ(bits.mask.size(), 4u);
   EXPECT_EQ(bits.mask[0], 0xFF);
@@ -53,10 +52,12 @@ TEST(SdlCursor, RowsArePaddedToBytesAndReadAtSixteenBits) {
   EXPECT_EQ(bits.data[3], 0x00);
 }
 
-TEST(SdlCursor, EmptyMasksGiveNoBits) {
+TEST(SdlCursor, EmptyOrOverlongRowsGiveNoBits) {
   const std::uint8_t none[] = {0};
-  EXPECT_EQ(sdlCursorBitsFromMasks(none, none, 0, 1).width, 0);
-  EXPECT_EQ(sdlCursorBitsFromMasks(none, none, 1, 0).width, 0);
+  // 9 pixels do not fit rows of one byte.
+  EXPECT_EQ(sdlCursorBitsFromMasks(none, none, 1, 9, 1).width, 0);
+  EXPECT_EQ(sdlCursorBitsFromMasks(none, none, 1, 0, 1).width, 0);
+  EXPECT_EQ(sdlCursorBitsFromMasks(none, none, 1, 1, 0).width, 0);
 }
 
 }  // namespace

@@ -1,25 +1,28 @@
 #pragma once
-// The monitors as SDL sees them: the usable area (work area) of the monitor
-// nearest a point, and a monitor's DPI.
+// The monitors as SDL sees them: which one is nearest a point, its usable
+// area (work area), all screens together, and a monitor's density.
+
+#include <cstdint>
+
+#include "platform/geometry.h"
 
 namespace zem::platform {
 
-struct DisplayRect {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
+// Index of the rectangle containing the point, else of the one nearest to
+// it; -1 when count is 0.
+int nearestDisplay(const Rect* bounds, int count, Point point);
 
-// Index of the rectangle containing (x, y), else of the one nearest to it;
-// -1 when count is 0.
-int nearestDisplay(const DisplayRect* bounds, int count, int x, int y);
+// SDL's index of the monitor nearest the point; -1 when SDL knows none.
+int sdlDisplayAt(Point point);
 
 // The usable bounds (screen minus panels and docks) of the monitor nearest
-// (x, y); false when SDL knows no monitor.
-bool sdlWorkAreaAt(int x, int y, DisplayRect& area);
+// the point; its full bounds when SDL cannot tell the usable part.
+Rect sdlWorkAreaAt(Point point);
 
-// The monitor's diagonal DPI rounded, 96 when SDL cannot tell (Xvfb, for one).
-int sdlDisplayDpi(int display);
+// The union of all monitors' bounds.
+Rect sdlScreenBounds();
+
+// The monitor's diagonal density rounded; 96 when SDL cannot tell (Xvfb).
+std::uint32_t sdlDisplayDpi(int display);
 
 }  // namespace zem::platform

@@ -7,7 +7,7 @@ namespace {
 
 TEST(SdlDisplay, NearestDisplayPrefersTheOneContainingThePoint) {
   // Two monitors side by side, a third one below the second.
-  const DisplayRect bounds[] = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}, {1920, 1024, 3200, 2048}};
+  const Rect bounds[] = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}, {1920, 1024, 3200, 2048}};
   struct Case {
     int x, y, expected;
   };
@@ -17,9 +17,9 @@ TEST(SdlDisplay, NearestDisplayPrefersTheOneContainingThePoint) {
       {5000, 1500, 2},    {2500, -300, 1}, {1000, 1500, 0},  // the gap below the first
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(nearestDisplay(bounds, 3, c.x, c.y), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(nearestDisplay(bounds, 3, {c.x, c.y}), c.expected) << c.x << "," << c.y;
   }
-  EXPECT_EQ(nearestDisplay(bounds, 0, 0, 0), -1);
+  EXPECT_EQ(nearestDisplay(bounds, 0, {0, 0}), -1);
 }
 
 }  // namespace

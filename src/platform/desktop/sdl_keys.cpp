@@ -49,12 +49,4 @@ std::uint32_t virtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   return 0;
 }
 
-std::intptr_t keyMessageParam(SDL_Scancode scancode, bool repeat, bool released, bool alt) {
-  std::uint32_t param = 1u | ((static_cast<std::uint32_t>(scancode) & 0xFFu) << 16);
-  if (alt) param |= 1u << 29;
-  if (repeat || released) param |= 1u << 30;
-  if (released) param |= 1u << 31;
-  return static_cast<std::intptr_t>(static_cast<std::int32_t>(param));
-}
-
 }  // namespace zem::platform

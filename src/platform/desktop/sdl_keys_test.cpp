@@ -43,22 +43,5 @@ TEST(SdlKeys, LettersFollowTheLayoutAndFallBackToTheirPosition) {
   EXPECT_EQ(virtualKeyFromSdl(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN), 0u);
 }
 
-TEST(SdlKeys, MessageParamCarriesRepeatAndTransitionBits) {
-  struct ParamCase {
-    bool repeat, released, alt;
-    std::uint32_t expected;
-  };
-  const ParamCase cases[] = {
-      {false, false, false, 0x00070001u},  // first press of SDL scan code 7 ("D")
-      {true, false, false, 0x40070001u},   // auto-repeat: previous state down
-      {false, true, false, 0xC0070001u},   // release: previous down, transition up
-      {false, false, true, 0x20070001u},   // Alt held
-  };
-  for (const ParamCase& c : cases) {
-    const auto param = keyMessageParam(SDL_SCANCODE_D, c.repeat, c.released, c.alt);
-    EXPECT_EQ(static_cast<std::uint32_t>(param), c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace zem::platform

@@ -25,36 +25,34 @@ bool pixelLayoutOf(std::uint32_t sdlFormat, PixelLayout& layout) {
   return true;
 }
 
-void presentScaled(const std::uint32_t* pixels, int width, int height, int stride,
-                   PresentRect area,
-                   void* target, int targetPitch, PixelLayout layout, int scale) {
-  const int left = std::max(area.left, 0);
-  const int top = std::max(area.top, 0);
-  const int right = std::min(area.right, width);
-  const int bottom = std::min(area.bottom, height);
-  if (left >= right || top >= bottom || scale < 1) return;
+Rect presentScaled(const Surface& framebuffer, Rect area, void* target, int targetPitch,
+                   Size targetSize, PixelLayout layout, int scale) {
+  if (scale < 1) return {};
+  const Rect whole{0, 0, std::min(framebuffer.width, targetSize.width / scale),
+                   std::min(framebuffer.height, targetSize.height / scale)};
+  const Rect clipped = intersectRects(area, whole);
+  if (rectIsEmpty(clipped)) return {};
   auto* bytes = static_cast<unsigned char*>(target);
-  const std::size_t rowBytes = static_cast<std::size_t>(right - left) * scale * 4;
-  for (int y = top; y < bottom; ++y) {
-    const std::uint32_t* source = pixels + static_cast<std::size_t>(y) * stride;
-    auto* first = reinterpret_cast<std::uint32_t*>(
-        bytes + static_cast<std::size_t>(y) * scale * targetPitch);
-    std::uint32_t* out = first + static_cast<std::size_t>(left) * scale;
-    for (int x = left; x < right; ++x) {
-      const std::uint32_t colour = source[x];
-      const std::uint32_t mapped = ((colour & 0xFFu) << layout.redShift) |
-                                   (((colour >> 8) & 0xFFu) << layout.greenShift) |
-                                   (((colour >> 16) & 0xFFu) << layout.blueShift);
+  const std::size_t blockRowBytes = static_cast<std::size_t>(rectWidth(clipped)) * scale * 4;
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    const Colour* source = framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
+    unsigned char* firstRow = bytes + static_cast<std::size_t>(y) * scale * targetPitch +
+                              static_cast<std::size_t>(clipped.left) * scale * 4;
+    auto* out = reinterpret_cast<std::uint32_t*>(firstRow);
+    for (int x = clipped.left; x < clipped.right; ++x) {
+      const Colour colour = source[x];
+      const std::uint32_t mapped = (redOf(colour) << layout.redShift) |
+                                   (greenOf(colour) << layout.greenShift) |
+                                   (blueOf(colour) << layout.blueShift);
       for (int i = 0; i < scale; ++i) *out++ = mapped;
     }
     // The other rows of the block repeat the first one.
-    const unsigned char* firstRow = reinterpret_cast<const unsigned char*>(first + left * scale);
     for (int i = 1; i < scale; ++i) {
-      std::memcpy(bytes + (static_cast<std::size_t>(y) * scale + i) * targetPitch +
-                      static_cast<std::size_t>(left) * scale * 4,
-                  firstRow, rowBytes);
+      std::memcpy(firstRow + static_cast<std::size_t>(i) * targetPitch, firstRow, blockRowBytes);
     }
   }
+  return {clipped.left * scale, clipped.top * scale, clipped.right * scale,
+          clipped.bottom * scale};
 }
 
 }  // namespace zem::platform

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
 namespace zem::platform {
 
 struct PixelLayout {
@@ -17,18 +20,12 @@ struct PixelLayout {
 // any other format.
 bool pixelLayoutOf(std::uint32_t sdlFormat, PixelLayout& layout);
 
-struct PresentRect {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
-
-// Copies `area` (in framebuffer pixels, clipped to width x height) of the
-// framebuffer, whose rows are `stride` pixels apart, to `target`, each pixel
-// becoming a scale x scale block.
-void presentScaled(const std::uint32_t* pixels, int width, int height, int stride,
-                   PresentRect area,
-                   void* target, int targetPitch, PixelLayout layout, int scale);
+// Copies `area` of the framebuffer to `target` (rows `targetPitch` bytes
+// apart, `targetSize` pixels), each pixel becoming a scale x scale block.
+// The area is clipped to the framebuffer and to the part of the target that
+// holds whole blocks, since the two may disagree while a resize is under
+// way. Returns the target rectangle written (empty when nothing was).
+Rect presentScaled(const Surface& framebuffer, Rect area, void* target, int targetPitch,
+                   Size targetSize, PixelLayout layout, int scale);
 
 }  // namespace zem::platform

@@ -21,49 +21,76 @@ TEST(SdlPresent, LayoutsOfTheCommonWindowFormats) {
   EXPECT_FALSE(pixelLayoutOf(SDL_PIXELFORMAT_ARGB2101010, layout));
 }
 
-// A 3 x 2 framebuffer in 0x00BBGGRR: red, green, blue / white, black, grey.
-const std::uint32_t kFrame[] = {0x0000FFu, 0x00FF00u, 0xFF0000u,
-                                0xFFFFFFu, 0x000000u, 0x808080u};
+// A 3 x 2 framebuffer: red, green, blue / white, black, grey.
+Surface smallFrame() {
+  Surface frame;
+  frame.width = 3;
+  frame.height = 2;
+  frame.pixels = {rgb(255, 0, 0),     rgb(0, 255, 0), rgb(0, 0, 255),
+                  rgb(255, 255, 255), rgb(0, 0, 0),   rgb(128, 128, 128)};
+  return frame;
+}
+
+std::uint32_t asXrgb(Colour c) { return (redOf(c) << 16) | (greenOf(c) << 8) | blueOf(c); }
+
+constexpr std::uint32_t kUntouched = 0xDEADBEEFu;
 
 TEST(SdlPresent, ScalesByWholeFactorsWithoutBlending) {
+  const Surface frame = smallFrame();
   const PixelLayout xrgb{16, 8, 0};
   for (int scale : {1, 2, 3}) {
     const int width = 3 * scale, height = 2 * scale;
     const int pitch = width * 4 + 8;  // surfaces may pad their rows
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch / 4) * height, 0xDEADBEEFu);
-    presentScaled(kFrame, 3, 2, 3, {0, 0, 3, 2}, target.data(), pitch, xrgb, scale);
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch / 4) * height, kUntouched);
+    const Rect written = presentScaled(frame, {0, 0, 3, 2}, target.data(), pitch,
+                                       {width, height}, xrgb, scale);
+    EXPECT_EQ(written, (Rect{0, 0, width, height}));
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const std::uint32_t source = kFrame[(y / scale) * 3 + x / scale];
-        const std::uint32_t expected = ((source & 0xFF) << 16) | (source & 0xFF00) |
-                                       ((source >> 16) & 0xFF);
-        ASSERT_EQ(target[static_cast<std::size_t>(y) * (pitch / 4) + x], expected)
+        ASSERT_EQ(target[static_cast<std::size_t>(y) * (pitch / 4) + x],
+                  asXrgb(frame.pixels[(y / scale) * 3 + x / scale]))
             << "scale " << scale << " at " << x << "," << y;
       }
-      // The row padding is never touched.
-      EXPECT_EQ(target[static_cast<std::size_t>(y) * (pitch / 4) + width], 0xDEADBEEFu);
+      EXPECT_EQ(target[static_cast<std::size_t>(y) * (pitch / 4) + width], kUntouched)
+          << "row padding written at scale " << scale;
     }
   }
 }
 
-TEST(SdlPresent, CopiesOnlyTheClippedArea) {
+TEST(SdlPresent, WritesOnlyTheClippedArea) {
+  const Surface frame = smallFrame();
   const PixelLayout xbgr{0, 8, 16};
-  std::vector<std::uint32_t> target(3 * 2, 0x11111111u);
-  // The area reaches past the framebuffer: only (1..3, 1..2) is inside.
-  presentScaled(kFrame, 3, 2, 3, {1, 1, 9, 9}, target.data(), 3 * 4, xbgr, 1);
-  const std::uint32_t expected[] = {0x11111111u, 0x11111111u, 0x11111111u,
-                                    0x11111111u, 0x000000u,   0x808080u};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(target[i], expected[i]) << i;
-  presentScaled(kFrame, 3, 2, 3, {-5, -5, 0, 0}, target.data(), 3 * 4, xbgr, 1);
-  EXPECT_EQ(target[0], 0x11111111u);
-}
-
-TEST(SdlPresent, ReadsRowsAtTheFramebufferStride) {
-  // A 2 x 2 view into a framebuffer whose rows are 4 pixels apart.
-  const std::uint32_t padded[] = {1, 2, 99, 99, 3, 4, 99, 99};
-  std::vector<std::uint32_t> target(4, 0);
-  presentScaled(padded, 2, 2, 4, {0, 0, 2, 2}, target.data(), 2 * 4, {0, 8, 16}, 1);
-  EXPECT_EQ(target, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+  struct Case {
+    Rect area;
+    Size target;
+    int scale;
+    Rect written;
+  };
+  const Case cases[] = {
+      {{1, 1, 9, 9}, {3, 2}, 1, {1, 1, 3, 2}},    // reaching past the framebuffer
+      {{-5, -5, 0, 0}, {3, 2}, 1, {}},            // wholly outside
+      {{0, 0, 3, 2}, {2, 1}, 1, {0, 0, 2, 1}},    // a window surface not yet resized
+      {{1, 0, 3, 2}, {5, 4}, 2, {2, 0, 4, 4}},    // the third column's block does not fit
+  };
+  for (const Case& c : cases) {
+    const int scale = c.scale;
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(c.target.width) * c.target.height,
+                                      kUntouched);
+    const Rect written = presentScaled(frame, c.area, target.data(), c.target.width * 4,
+                                       c.target, xbgr, scale);
+    EXPECT_EQ(written, c.written);
+    for (int y = 0; y < c.target.height; ++y) {
+      for (int x = 0; x < c.target.width; ++x) {
+        const bool inside = rectContains(c.written, {x, y});
+        const std::uint32_t got = target[static_cast<std::size_t>(y) * c.target.width + x];
+        if (inside) {
+          EXPECT_EQ(got, frame.pixels[(y / scale) * 3 + x / scale]) << x << "," << y;
+        } else {
+          EXPECT_EQ(got, kUntouched) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ set -u
 probe=${1:?usage: xvfb_click_test.sh PROBE}
 readonly kSkip=77
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xwininfo import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, imagemagick)"
+    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, x11-utils, imagemagick)"
     exit "$kSkip"
   fi
 done
@@ -71,16 +71,33 @@ expect_line() {
   return 1
 }
 
+# Waits until the probe has printed `count` lines matching the pattern.
+expect_line_count() {
+  local pattern=$1 count=$2
+  for _ in $(seq 100); do
+    (($(grep -cE "$pattern" "$work/out") >= count)) && return 0
+    sleep 0.05
+  done
+  fail "probe printed /$pattern/ fewer than $count times"
+  return 1
+}
+
 # Pixel at screen (x, y) of a fresh screenshot, as "r,g,b".
 pixel() {
   import -window root "$work/shot.png" 2>/dev/null
   convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 
+# The probe reports a paint before the loop presents it and the X server
+# shows it, so the screen is given a few moments to catch up.
 expect_pixel() {
   local x=$1 y=$2 want=$3 what=$4 got
-  got=$(pixel "$x" "$y")
-  [[ $got == "$want" ]] || fail "$what: pixel ($x, $y) is $got, expected $want"
+  for _ in $(seq 20); do
+    got=$(pixel "$x" "$y")
+    [[ $got == "$want" ]] && return 0
+    sleep 0.1
+  done
+  fail "$what: pixel ($x, $y) is $got, expected $want"
 }
 
 expect_line '^ready [0-9-]+ [0-9-]+$' || exit 1
@@ -109,6 +126,19 @@ expect_line '^move 250 150 captured$'
 xdotool mouseup 1
 expect_line '^up 250 150$'
 expect_line '^capture lost$'
+
+# Losing the desktop's focus ends a capture: the focus goes to the root
+# window, as when another program is activated.
+root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+xdotool mousemove $((left + 60)) $((top + 60)) mousedown 1
+expect_line '^down 60 60$'
+xdotool mousemove $((left + 65)) $((top + 62))
+expect_line '^move 65 62 captured$'
+before=$(grep -c '^capture lost$' "$work/out")
+xdotool windowfocus "$root"
+expect_line_count '^capture lost$' $((before + 1))
+xdotool mouseup 1
+xdotool windowfocus "$(xdotool search --name '^probe$' | head -n1)"
 
 # Keys reach the window under the pointer as virtual keys.
 xdotool mousemove $((left + 80)) $((top + 50)) key space

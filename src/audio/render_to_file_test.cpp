@@ -1,0 +1,306 @@
+#include "audio/render_to_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "audio/grain_engine.h"
+#include "audio/source.h"
+#include "audio/wave_builder_test_util.h"
+
+namespace zem {
+namespace {
+
+using test::Bytes;
+using test::TempDir;
+
+std::set<std::string> entries(const std::string& dir) {
+  std::set<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.insert(name);
+  }
+  closedir(d);
+  return names;
+}
+
+std::uint32_t u32At(const Bytes& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+std::uint16_t u16At(const Bytes& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// The fixed 44-byte header, spelled out field by field.
+Bytes expectedHeader(std::uint16_t channels, std::uint32_t rate, std::uint32_t frames) {
+  Bytes h;
+  const std::uint32_t data = channels * frames * 2;
+  test::appendId(h, "RIFF");
+  test::appendU32(h, data + 36);
+  test::appendId(h, "WAVE");
+  test::appendId(h, "fmt ");
+  test::appendU32(h, 16);
+  test::appendU16(h, 1);
+  test::appendU16(h, channels);
+  test::appendU32(h, rate);
+  test::appendU32(h, rate * channels * 2);
+  test::appendU16(h, channels * 2);
+  test::appendU16(h, 16);
+  test::appendId(h, "data");
+  test::appendU32(h, data);
+  return h;
+}
+
+SettingsSnapshot seeded(std::uint32_t seed) {
+  SettingsSnapshot snapshot;
+  snapshot.seed = seed;
+  return snapshot;
+}
+
+// A renderer's view of one test: a directory, a loaded source and the
+// outcome of renderToFile.
+class RenderToFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { destroySource(source_); }
+
+  void load(std::uint16_t channels, std::uint32_t rate, std::size_t frames) {
+    inputPath_ = dir_.write("in.wav", test::pcm16Wave(channels, rate,
+                                                      test::testSignal(frames, channels, rate)));
+    ASSERT_TRUE(loadSource(source_, inputPath_.c_str(), nullptr, nullptr, nullptr));
+  }
+
+  bool render(const std::string& target, const SettingsSnapshot& snapshot = seeded(7),
+              RenderProgressFn progress = nullptr, void* data = nullptr) {
+    message_ = "untouched";
+    return renderToFile(target.c_str(), source_, snapshot, &message_, progress, data);
+  }
+
+  std::string path(const char* name) const { return dir_.path() + "/" + name; }
+
+  // A target that already holds something, to see whether it survives.
+  std::string existingTarget() {
+    return dir_.write("target.wav", Bytes{'o', 'l', 'd'});
+  }
+
+  void expectTargetKept() {
+    EXPECT_EQ(dir_.read("target.wav"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "target.wav"}));
+  }
+
+  TempDir dir_;
+  Source source_;
+  std::string inputPath_;
+  const char* message_ = nullptr;
+};
+
+TEST_F(RenderToFileTest, WritesTheHeaderAndTheEnginesSamplesExactly) {
+  load(1, 44100, 44100);
+  ASSERT_TRUE(render(path("out.wav"))) << message_;
+  EXPECT_EQ(message_, nullptr);
+  Bytes file = dir_.read("out.wav");
+  ASSERT_EQ(file.size(), 44u + 88200u);
+  EXPECT_EQ(u32At(file, 4), 88236u);
+  EXPECT_EQ(u32At(file, 40), 88200u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 44), expectedHeader(1, 44100, 44100));
+
+  // The same snapshot through an engine of our own, over a second copy of
+  // the source, in one request.
+  Source again;
+  ASSERT_TRUE(loadSource(again, inputPath_.c_str(), nullptr, nullptr, nullptr));
+  SettingsSnapshot snapshot = seeded(7);
+  GrainEngine engine;
+  setup(engine, again, snapshot);
+  std::vector<std::int16_t> samples(44100);
+  ASSERT_EQ(zem::render(engine, samples.data(), 44100), 44100);
+  destroySource(again);
+  EXPECT_EQ(Bytes(file.begin() + 44, file.end()), test::int16Bytes(samples));
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "out.wav"}));
+}
+
+TEST_F(RenderToFileTest, StereoHeaderCarriesTheSourcesRateAndTheOutputLength) {
+  load(2, 22050, 1000);
+  SettingsSnapshot snapshot = seeded(1);
+  snapshot.duration = 2.0;
+  snapshot.pitchRatio = 0.5;
+  ASSERT_TRUE(render(path("out.wav"), snapshot)) << message_;
+  Bytes file = dir_.read("out.wav");
+  ASSERT_EQ(file.size(), 44u + 2000u * 4);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 44), expectedHeader(2, 22050, 2000));
+  EXPECT_EQ(u16At(file, 32), 4);
+  EXPECT_EQ(u32At(file, 28), 88200u);
+}
+
+TEST_F(RenderToFileTest, AnEmptyOutputIsTooLargeAndCreatesNothing) {
+  // Nothing loaded: the engine has no frames to stretch.
+  EXPECT_FALSE(render(path("out.wav")));
+  EXPECT_STREQ(message_, "output too large");
+  EXPECT_TRUE(entries(dir_.path()).empty());
+}
+
+// Stereo data above 4294967259 bytes cannot be described by a RIFF size. The
+// input is a sparse file of nearly 2 GB, so it costs no disk space.
+TEST_F(RenderToFileTest, AnOutputBeyondTheRiffSizeIsRefusedBeforeAnyFile) {
+  const std::uint32_t dataBytes = 2000000000u;
+  Bytes header = test::WaveBuilder().fmt(test::pcmFmt(2, 16)).chunkSized("data", dataBytes, {}).bytes();
+  const std::string input = dir_.write("in.wav", header);
+  ASSERT_EQ(truncate(input.c_str(), static_cast<off_t>(header.size() + dataBytes)), 0);
+  ASSERT_TRUE(loadSource(source_, input.c_str(), nullptr, nullptr, nullptr));
+  ASSERT_EQ(source_.sampleCount, 1000000000);
+
+  SettingsSnapshot snapshot = seeded(1);
+  snapshot.duration = 2.2;  // 1.1e9 frames: fits in 32 bits, its bytes do not
+  EXPECT_FALSE(render(path("out.wav"), snapshot));
+  EXPECT_STREQ(message_, "output too large");
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav"}));
+}
+
+TEST_F(RenderToFileTest, TargetsThatCannotBeWrittenCreateNothing) {
+  load(1, 44100, 100);
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  const std::string tooLong = dir_.path() + "/" + std::string(260, 'a') + ".wav";
+  struct Case {
+    std::string target;
+    const char* why;
+  };
+  const Case cases[] = {
+      {tooLong, "260 characters or more"},
+      {path("missing/out.wav"), "the directory does not exist"},
+      {path("sub/"), "names a directory, not a file"},
+      {"", "an empty path"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(render(c.target)) << c.why;
+    EXPECT_STREQ(message_, "cannot write file") << c.why;
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "sub"})) << c.why;
+    EXPECT_TRUE(entries(path("sub")).empty()) << c.why;
+  }
+}
+
+// rename cannot put a file in place of a non-empty directory, not even for
+// root: the final step fails and the temporary file must go.
+TEST_F(RenderToFileTest, AFailedFinalRenameLeavesTheTargetAndNoTemporaryFile) {
+  load(1, 44100, 100);
+  ASSERT_EQ(mkdir(path("target.wav").c_str(), 0755), 0);
+  dir_.write("target.wav/inside", Bytes{'x'});
+  EXPECT_FALSE(render(path("target.wav")));
+  EXPECT_STREQ(message_, "cannot write file");
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "target.wav"}));
+  EXPECT_EQ(entries(path("target.wav")), (std::set<std::string>{"inside"}));
+}
+
+struct CancelAt {
+  int call;  // the progress call that answers false
+  std::vector<double> fractions;
+};
+
+bool cancelAt(void* data, double fraction) {
+  auto* cancel = static_cast<CancelAt*>(data);
+  cancel->fractions.push_back(fraction);
+  return static_cast<int>(cancel->fractions.size()) - 1 != cancel->call;
+}
+
+TEST_F(RenderToFileTest, ProgressRunsFromZeroToOneOncePerBlock) {
+  load(2, 44100, 10000);
+  CancelAt never{-1, {}};
+  ASSERT_TRUE(render(path("out.wav"), seeded(3), cancelAt, &never)) << message_;
+  // 10000 stereo frames in blocks of 4096 frames: three blocks, then 1.0.
+  EXPECT_EQ(never.fractions, (std::vector<double>{0.0, 4096 / 10000.0, 8192 / 10000.0, 1.0}));
+}
+
+TEST_F(RenderToFileTest, ACancelAtAnyPointLeavesTheTargetAlone) {
+  load(2, 44100, 10000);
+  // The first call, one in the middle, and the final call after the last
+  // block, when the complete file is already written.
+  for (int call : {0, 2, 3}) {
+    const std::string target = existingTarget();
+    CancelAt cancel{call, {}};
+    EXPECT_FALSE(render(target, seeded(3), cancelAt, &cancel)) << "call " << call;
+    EXPECT_STREQ(message_, "cancelled");
+    EXPECT_EQ(static_cast<int>(cancel.fractions.size()), call + 1);
+    expectTargetKept();
+  }
+}
+
+// A streaming source whose file shrinks after the load cannot be read.
+TEST_F(RenderToFileTest, ASourceReadFailureLeavesTheTargetAlone) {
+  load(2, 44100, 10000);
+  ASSERT_FALSE(sourceInMemory(source_));
+  ASSERT_EQ(truncate(inputPath_.c_str(), 44), 0);
+  const std::string target = existingTarget();
+  EXPECT_FALSE(render(target));
+  EXPECT_STREQ(message_, "source read failed");
+  expectTargetKept();
+}
+
+// A file size limit makes writes fail for every user, root included.
+TEST_F(RenderToFileTest, AFailedWriteLeavesTheTargetAlone) {
+  load(2, 44100, 44100);
+  const std::string target = existingTarget();
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 50000;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool rendered = render(target);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(rendered);
+  EXPECT_STREQ(message_, "cannot write file");
+  expectTargetKept();
+}
+
+TEST_F(RenderToFileTest, AReadOnlyTargetIsReplacedByAFileWithNormalPermissions) {
+  load(1, 44100, 1000);
+  const std::string target = existingTarget();
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  // An unusual umask shows that the mode is the umask's, not a fixed one.
+  const mode_t savedMask = umask(027);
+  const bool rendered = render(target);
+  umask(savedMask);
+  ASSERT_TRUE(rendered) << message_;
+  struct stat info;
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_size, 44 + 2000);
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "target.wav"}));
+}
+
+// The directory of "/x.wav" is "/" itself. Only a user who may write there
+// can see it work.
+TEST_F(RenderToFileTest, AFileAtTheRootIsWrittenInTheRoot) {
+  if (access("/", W_OK) != 0) GTEST_SKIP() << "needs write access to /";
+  load(1, 44100, 1000);
+  const std::string target = "/zem_render_test_" + std::to_string(getpid()) + ".wav";
+  const bool rendered = render(target);
+  struct stat info;
+  const bool found = stat(target.c_str(), &info) == 0;
+  unlink(target.c_str());
+  ASSERT_TRUE(rendered) << message_;
+  ASSERT_TRUE(found);
+  EXPECT_EQ(info.st_size, 44 + 2000);
+}
+
+TEST_F(RenderToFileTest, ARelativeTargetIsWrittenInTheCurrentDirectory) {
+  load(1, 44100, 1000);
+  char saved[4096];
+  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  const bool rendered = render("relative.wav");
+  ASSERT_EQ(chdir(saved), 0);
+  ASSERT_TRUE(rendered) << message_;
+  EXPECT_EQ(dir_.read("relative.wav").size(), 44u + 2000u);
+}
+
+}  // namespace
+}  // namespace zem

@@ -1,0 +1,109 @@
+// Shows one desktop dialog, for the test that answers it with xdotool under
+// Xvfb as a user would, and prints what came back:
+//   zem_dialog_probe open
+//   zem_dialog_probe save <initial name>
+//   zem_dialog_probe message <text>
+// Output: "result <-1|0|1>", the chosen path on "path <...>", and "posted <n>":
+// how many messages, posted from another thread while the dialog was open,
+// our window received before the dialog returned.
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dialogs.h"
+#include "platform/event.h"
+#include "platform/message_loop.h"
+#include "platform/thread.h"
+#include "platform/window.h"
+
+namespace zem::platform {
+namespace {
+
+constexpr std::uint32_t kPing = kMsgApp + 7;
+int pings = 0;
+
+LResult probeProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
+  if (message == kPing) {
+    pings += 1;
+    return 0;
+  }
+  return defaultWindowProc(window, message, wParam, lParam);
+}
+
+struct Poster {
+  Window window;
+  EventHandle stop;
+};
+
+// Posts a message every 100 ms until told to stop, as a worker would.
+std::uint32_t post(void* parameter) {
+  Poster* poster = static_cast<Poster*>(parameter);
+  while (waitEvent(poster->stop, 100) == WaitResult::kTimeout) {
+    postMessage(poster->window, kPing, 0, 0);
+  }
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s open | save <name> | message <text>\n", argv[0]);
+    return 2;
+  }
+  const bool windows = startPlatform();
+  Window owner = nullptr;
+  if (windows) {
+    WindowClass probeClass;
+    probeClass.name = "zemDialogProbe";
+    probeClass.procedure = probeProc;
+    registerClass(probeClass);
+    owner = createWindow(0, "zemDialogProbe", "probe", kStyleCaption | kStyleVisible, 0, 0, 120,
+                         80, nullptr, 0, nullptr);
+  }
+  Poster poster{owner, createEvent(true, false)};
+  ThreadHandle thread = owner != nullptr ? startThread(post, &poster) : nullptr;
+
+  const FileFilter filters[] = {{"wave audio (*.wav)", "*.wav"}, {"all files", "*.*"}};
+  char name[260] = "";
+  DialogResult result;
+  const char* mode = argv[1];
+  if (std::strcmp(mode, "message") == 0) {
+    result = showMessageBox(owner, "zem", argc > 2 ? argv[2] : "", MessageIcon::kError);
+  } else {
+    FileDialogOptions options;
+    options.owner = owner;
+    options.filters = filters;
+    options.filterCount = 2;
+    options.defaultExtension = "wav";
+    options.save = std::strcmp(mode, "save") == 0;
+    options.title = options.save ? "save" : "open";
+    options.confirmOverwrite = options.save;
+    if (options.save && argc > 2) {
+      std::snprintf(name, sizeof name, "%s", argv[2]);
+    }
+    result = showFileDialog(options, name, sizeof name);
+  }
+  const int seen = pings;
+  setEvent(poster.stop);
+  if (thread != nullptr) {
+    joinThread(thread);
+  }
+  closeEvent(poster.stop);
+  std::printf("result %d\n", static_cast<int>(result));
+  if (result == DialogResult::kOk && mode[0] != 'm') {
+    std::printf("path %s\n", name);
+  }
+  std::printf("posted %d\n", seen);
+  std::printf("owner %s\n", owner == nullptr ? "none" : isWindowEnabled(owner) ? "enabled"
+                                                                               : "disabled");
+  if (windows) {
+    shutdownPlatform();
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace zem::platform
+
+int main(int argc, char** argv) {
+  return zem::platform::run(argc, argv);
+}

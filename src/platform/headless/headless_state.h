@@ -1,0 +1,41 @@
+#pragma once
+// The headless backend's own state. Internal to the headless backend.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/cursor.h"
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+namespace zem::platform::headless {
+
+struct NativeWindow {
+  bool shown = false;
+  std::size_t presents = 0;
+};
+
+struct HeadlessState {
+  std::atomic<std::uint32_t> clock{0};
+  Point pointer;
+  std::mutex mutex;
+  std::condition_variable wakeup;
+  bool woken = false;
+  void (*idleHook)(void*) = nullptr;
+  void* idleContext = nullptr;
+  std::unordered_map<Window, NativeWindow> natives;
+  Rect screen{0, 0, 1920, 1080};
+  Rect workArea{0, 0, 1920, 1040};
+  std::uint32_t dpi = 96;
+  Rect insets;
+  Cursor shownCursor = nullptr;
+  bool grabbed = false;
+};
+
+HeadlessState& headlessState();
+
+}  // namespace zem::platform::headless

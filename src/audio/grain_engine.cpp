@@ -39,14 +39,15 @@ double sineLookup(const double* table, double g) {
   return table[i] + (table[i + 1] - table[i]) * (k - i);
 }
 
-// Clamping first folds both overflow rules into the scaling, which keeps the
-// conversion free of branches (the sign of audio is hard to predict). The
-// argument order of min and max sends NaN, which a finite source never
-// produces, to -32768 instead of an undefined conversion.
+// Clamping first folds both overflow rules into the scaling, and the scale is
+// chosen by the sign bit instead of a branch: the sign of audio is hard to
+// predict. NaN, which a finite source never produces, goes to -32768 instead
+// of reaching an undefined conversion; -0 scales to 0 either way.
 std::int16_t toSample16(float s) {
-  const float c = std::min(1.0f, std::max(-1.0f, s));
-  const double scale = c >= 0.0f ? 32767.0 : 32768.0;
-  return static_cast<std::int16_t>(static_cast<int>(static_cast<double>(c) * scale));
+  const float c = s > -1.0f ? std::min(s, 1.0f) : -1.0f;
+  const double wide = c;
+  const double scale = 32767.5 - std::copysign(0.5, wide);  // 32767 or 32768
+  return static_cast<std::int16_t>(static_cast<int>(wide * scale));
 }
 
 // Window of a voice in the spaced mode: a fade in and a fade out of F frames
@@ -65,17 +66,22 @@ double triggerDistance(double L, double X, double S) {
 }
 
 // Reads the source for one voice. Sequential reading almost always finds the
-// frames of a voice inside one cache slot; those are read through a pointer,
-// leaving the slot bookkeeping exactly as sample-by-sample reading would.
+// frames of a voice in the cache slot that answered last (or in memory);
+// those are read through a pointer, leaving the slot bookkeeping exactly as
+// sample-by-sample reading would.
 template <int kCh>
 class VoiceReader {
  public:
   VoiceReader(Source& source, std::int32_t frames, bool interpolation)
       : source_(source),
-        memory_(source.samples.get()),
-        frames_(frames),
         last_(static_cast<double>(frames) - 1.0),
-        interpolation_(interpolation) {}
+        interpolation_(interpolation),
+        streaming_(source.samples == nullptr) {
+    if (!streaming_) {
+      base_ = source.samples.get();
+      hi_ = source.sampleCount;
+    }
+  }
 
   // The voice's sample per channel at read position p; 0 outside the source.
   void read(double p, double* v) {
@@ -83,20 +89,23 @@ class VoiceReader {
       for (int ch = 0; ch < kCh; ++ch) v[ch] = 0.0;
       return;
     }
-    // p >= 0, so truncation is the floor.
+    // p >= 0, so truncation is the floor; below the last frame i1 = i0 + 1.
     const std::int32_t i0 = static_cast<std::int32_t>(p);
     const double a = p - i0;
-    const std::int32_t step = i0 + 1 < frames_ ? 1 : 0;
+    const std::int32_t step = p < last_ ? kCh : 0;
     const std::int32_t k0 = i0 * kCh;
-    const float* x = memory_ != nullptr ? memory_ + k0 : cachedSpan(k0, (step + 1) * kCh);
+    const std::int32_t count = interpolation_ ? step + kCh : kCh;
+    const float* x = span(k0, count);
     if (x == nullptr) {
-      readSlowly(k0, step, a, v);
+      // A miss may refill either slot, so the remembered one is forgotten.
+      hi_ = lo_;
+      readSlowly(source_, interpolation_, k0, step, a, v);
       return;
     }
     if (interpolation_) {
       const double b = 1.0 - a;
       for (int ch = 0; ch < kCh; ++ch) {
-        v[ch] = b * static_cast<double>(x[ch]) + a * static_cast<double>(x[step * kCh + ch]);
+        v[ch] = b * static_cast<double>(x[ch]) + a * static_cast<double>(x[step + ch]);
       }
     } else {
       for (int ch = 0; ch < kCh; ++ch) v[ch] = x[ch];
@@ -104,23 +113,37 @@ class VoiceReader {
   }
 
  private:
-  // The samples [first, first + count) when one cache slot holds all of them.
-  const float* cachedSpan(std::int32_t first, std::int32_t count) {
+  // The samples [first, first + count) when memory or one cache slot holds
+  // all of them, or nullptr.
+  const float* span(std::int32_t first, std::int32_t count) {
+    if (first >= lo_ && first + count <= hi_) {
+      if (streaming_) source_.nextVictim = victimValue_;
+      return base_ + (first - lo_);
+    }
+    if (!streaming_) return nullptr;
     for (std::int32_t s = 0; s < 2; ++s) {
-      const std::int32_t offset = first - source_.slotStart[s];
-      if (offset >= 0 && offset + count <= source_.slotLength[s]) {
-        source_.nextVictim = 1 - s;
-        return source_.cache.get() + s * kCacheSlotSamples + offset;
+      const std::int32_t start = source_.slotStart[s];
+      const std::int32_t end = start + source_.slotLength[s];
+      if (first >= start && first + count <= end) {
+        lo_ = start;
+        hi_ = end;
+        base_ = source_.cache.get() + s * kCacheSlotSamples;
+        victimValue_ = 1 - s;
+        source_.nextVictim = victimValue_;
+        return base_ + (first - lo_);
       }
     }
     return nullptr;
   }
 
-  void readSlowly(std::int32_t k0, std::int32_t step, double a, double* v) {
+  // Sample by sample through the source's own reader. Static, so that the
+  // reader's state never has to leave the registers.
+  static void readSlowly(Source& source, bool interpolation, std::int32_t k0, std::int32_t step,
+                         double a, double* v) {
     for (int ch = 0; ch < kCh; ++ch) {
-      const double x0 = sourceSample(source_, k0 + ch);
-      if (interpolation_) {
-        const double x1 = sourceSample(source_, k0 + step * kCh + ch);
+      const double x0 = sourceSample(source, k0 + ch);
+      if (interpolation) {
+        const double x1 = sourceSample(source, k0 + step + ch);
         v[ch] = (1.0 - a) * x0 + a * x1;
       } else {
         v[ch] = x0;
@@ -129,10 +152,14 @@ class VoiceReader {
   }
 
   Source& source_;
-  const float* memory_;
-  std::int32_t frames_;
   double last_;
   bool interpolation_;
+  bool streaming_;
+  // Samples [lo_, hi_) of the slot that answered last, or all of memory.
+  const float* base_ = nullptr;  // where sample lo_ lies
+  std::int32_t lo_ = 0;
+  std::int32_t hi_ = 0;
+  std::int32_t victimValue_ = 0;  // the slot a miss replaces after a hit in this one
 };
 
 // One voice as the frame loop sees it; the fields derived from the grain are

@@ -328,6 +328,33 @@ TEST_F(SourceTest, SmallAdpcmIsDecodedIntoMemoryAndNeedsNoFile) {
   EXPECT_GT(hi, 0.0f);
 }
 
+TEST_F(SourceTest, PartialLastAdpcmBlockDecodesAsIfZeroPadded) {
+  const struct {
+    std::uint16_t tag;
+    std::int32_t frames;  // 3 whole blocks and what 106 bytes of a fourth hold
+  } cases[] = {
+      {2, 3 * 244 + (106 - 14) + 2},
+      {17, 3 * 249 + (106 - 8) / 8 * 8 + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tag " << c.tag);
+    const FmtFields fmt = test::adpcmFmt(c.tag, 2, 256);
+    const Bytes blocks = test::adpcmBlocks(c.tag, 2, 256, 4);
+    const Bytes partial(blocks.begin(), blocks.end() - 150);
+    Bytes padded = partial;
+    padded.resize(blocks.size(), 0);
+    const Bytes partialFile = WaveBuilder().fmt(fmt).data(partial).bytes();
+    const Bytes paddedFile = WaveBuilder().fmt(fmt).data(padded).bytes();
+    ASSERT_TRUE(load(source_, dir_.write("partial.wav", partialFile)).ok);
+    ASSERT_TRUE(load(other_, dir_.write("padded.wav", paddedFile)).ok);
+    ASSERT_EQ(source_.sampleCount, 2 * c.frames);
+    ASSERT_EQ(other_.sampleCount, 2 * 4 * (c.tag == 2 ? 244 : 249));
+    for (std::int32_t i = 0; i < source_.sampleCount; ++i) {
+      ASSERT_EQ(source_.samples[i], other_.samples[i]) << "sample " << i;
+    }
+  }
+}
+
 TEST_F(SourceTest, LargeAdpcmStreams) {
   const std::uint32_t frames = 300000;  // stereo: 600,000 samples
   ASSERT_TRUE(load(source_, dir_.write("ima.wav", imaWave(44100, 2, frames))).ok);

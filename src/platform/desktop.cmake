@@ -19,3 +19,30 @@ zem_test(desktop/sdl_keys_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_present_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_cursor_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_display_test.cpp LIBS zem_platform_desktop)
+# SDL events pushed into SDL's queue (dropped files cannot be made with
+# xdotool); SDL's offscreen driver needs no X server.
+zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRIVER=offscreen")
+
+# Tests of the real backend on a private Xvfb with input injected through
+# XTEST.
+find_package(X11 REQUIRED)
+zem_library(zem_platform_desktop_x11test
+  SOURCES desktop/x11_test_input.cpp
+  DEPS zem_platform_desktop
+  SYSTEM X11::X11 X11::Xtst)
+if(COMMAND zem_platform_behaviour_tests)
+  zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
+    DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp)
+endif()
+
+# A program on the layer alone, clicked and photographed under Xvfb by the
+# script; bench/desktop_idle_cpu.sh measures its idle cost.
+add_executable(zem_desktop_probe desktop/desktop_probe.cpp)
+target_link_libraries(zem_desktop_probe PRIVATE zem_platform_desktop zem_platform_draw
+  zem_platform_threads)
+if(ZEM_TESTS)
+  add_test(NAME desktop_xvfb_test
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop/xvfb_click_test.sh
+      $<TARGET_FILE:zem_desktop_probe>)
+  set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

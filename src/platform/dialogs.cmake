@@ -6,7 +6,7 @@ find_package(SDL2 REQUIRED)
 
 zem_library(zem_platform_dialogs_desktop
   SOURCES dialogs.cpp gtk_dialogs.cpp
-  DEPS zem_platform_kernel
+  DEPS zem_platform_desktop zem_platform_kernel
   SYSTEM PkgConfig::ZEM_GTK3 SDL2::SDL2)
 zem_library(zem_platform_dialogs_headless
   SOURCES dialogs.cpp scripted_dialogs.cpp)
@@ -18,7 +18,7 @@ endif()
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/desktop.cmake)
   add_executable(zem_dialog_probe dialog_probe.cpp)
   target_link_libraries(zem_dialog_probe PRIVATE zem_platform_dialogs_desktop
-    zem_platform_desktop)
+    zem_platform_desktop zem_platform_threads)
   if(ZEM_TESTS)
     add_test(NAME gtk_dialogs_xvfb_test
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gtk_dialogs_xvfb_test.sh

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/desktop/sdl_backend.h"
 #include "platform/desktop_dialogs.h"
 #include "platform/dialog_backend.h"
 #include "platform/file.h"
@@ -129,7 +130,8 @@ void addFilters(GtkFileChooser* chooser, const FileDialogOptions& options) {
         end = patterns.size();
       }
       if (end > start) {
-        gtk_file_filter_add_pattern(filter, filePattern(patterns.substr(start, end - start)).c_str());
+        const std::string glob = filePattern(patterns.substr(start, end - start));
+        gtk_file_filter_add_pattern(filter, glob.c_str());
       }
       start = end + 1;
     }
@@ -232,7 +234,7 @@ DialogResult runFileDialog(const FileDialogOptions& options, const char* initial
   }
 }
 
-DialogResult runMessageBox(Window, const char* title, const char* text, MessageIcon icon) {
+DialogResult runMessageBox(Window owner, const char* title, const char* text, MessageIcon icon) {
   if (nativeDialogsAvailable()) {
     const gint response = runGtkMessage(title, text, messageType(icon), GTK_BUTTONS_OK);
     return response == GTK_RESPONSE_NONE ? DialogResult::kError : DialogResult::kOk;
@@ -252,8 +254,9 @@ DialogResult runMessageBox(Window, const char* title, const char* text, MessageI
   }
   // SDL's box blocks in its own loop: the fallback keeps the message, not
   // the painting of our windows.
-  return SDL_ShowSimpleMessageBox(flags, title, text, nullptr) == 0 ? DialogResult::kOk
-                                                                    : DialogResult::kError;
+  return SDL_ShowSimpleMessageBox(flags, title, text, sdlWindowOf(owner)) == 0
+             ? DialogResult::kOk
+             : DialogResult::kError;
 }
 
 }  // namespace zem::platform

@@ -63,7 +63,12 @@ focus_window() {
   if [ -z "$id" ]; then
     return 1
   fi
-  xdotool windowfocus --sync "$id" 2> /dev/null || xdotool windowfocus "$id"
+  # A window that has only just appeared may refuse the focus; try again.
+  for _ in $(seq 50); do
+    xdotool windowfocus "$id" 2> /dev/null
+    [ "$(xdotool getwindowfocus 2> /dev/null)" = "$id" ] && break
+    sleep 0.2
+  done
   sleep 0.5
 }
 

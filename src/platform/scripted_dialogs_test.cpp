@@ -26,6 +26,16 @@ LResult ownerProc(Window window, std::uint32_t message, WParam wParam, LParam lP
   return defaultWindowProc(window, message, wParam, lParam);
 }
 
+DialogAnswer reply(DialogResult result, std::string name = {},
+                   void (*whileOpen)(void*) = nullptr, void* context = nullptr) {
+  DialogAnswer answer;
+  answer.result = result;
+  answer.name = std::move(name);
+  answer.whileOpen = whileOpen;
+  answer.context = context;
+  return answer;
+}
+
 const FileFilter kFilters[] = {{"wave audio (*.wav)", "*.wav"}, {"all files", "*.*"}};
 
 class ScriptedDialogs : public ::testing::Test {
@@ -63,7 +73,7 @@ class ScriptedDialogs : public ::testing::Test {
 };
 
 TEST_F(ScriptedDialogs, FileDialogShowsWhatItWasGivenAndReturnsTheAnswer) {
-  scriptDialogAnswer({DialogResult::kOk, "/music/drums.wav"});
+  scriptDialogAnswer(reply(DialogResult::kOk, "/music/drums.wav"));
   char name[260] = "";
   ASSERT_EQ(showFileDialog(options(false), name, sizeof name), DialogResult::kOk);
   EXPECT_STREQ(name, "/music/drums.wav");
@@ -98,7 +108,7 @@ TEST_F(ScriptedDialogs, SaveGivesNamesWithoutExtensionTheDefaultOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     clearDialogScript();
-    scriptDialogAnswer({DialogResult::kOk, c.typed});
+    scriptDialogAnswer(reply(DialogResult::kOk, c.typed));
     char name[260] = "drums_100-0-3528.wav";
     ASSERT_EQ(showFileDialog(options(true), name, sizeof name), DialogResult::kOk);
     EXPECT_STREQ(name, c.chosen);
@@ -108,7 +118,7 @@ TEST_F(ScriptedDialogs, SaveGivesNamesWithoutExtensionTheDefaultOne) {
     EXPECT_TRUE(shownDialogs()[0].confirmOverwrite);
   }
   // An open dialog takes the name as it is.
-  scriptDialogAnswer({DialogResult::kOk, "/music/readme"});
+  scriptDialogAnswer(reply(DialogResult::kOk, "/music/readme"));
   char name[260] = "";
   ASSERT_EQ(showFileDialog(options(false), name, sizeof name), DialogResult::kOk);
   EXPECT_STREQ(name, "/music/readme");
@@ -122,9 +132,9 @@ TEST_F(ScriptedDialogs, CancelErrorAndOverlongNamesLeaveTheBufferAlone) {
     DialogResult expected;
   };
   const Case cases[] = {
-      {"cancel", {DialogResult::kCancel, "/music/x.wav"}, DialogResult::kCancel},
-      {"no dialog", {DialogResult::kError, ""}, DialogResult::kError},
-      {"260 characters", {DialogResult::kOk, overlong}, DialogResult::kError},
+      {"cancel", reply(DialogResult::kCancel, "/music/x.wav"), DialogResult::kCancel},
+      {"no dialog", reply(DialogResult::kError, ""), DialogResult::kError},
+      {"260 characters", reply(DialogResult::kOk, overlong), DialogResult::kError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,7 +144,7 @@ TEST_F(ScriptedDialogs, CancelErrorAndOverlongNamesLeaveTheBufferAlone) {
     EXPECT_STREQ(name, "proposed.wav");
   }
   // 259 characters fit the 260-byte buffer.
-  scriptDialogAnswer({DialogResult::kOk, overlong.substr(0, 255) + ".wav"});
+  scriptDialogAnswer(reply(DialogResult::kOk, overlong.substr(0, 255) + ".wav"));
   char name[260] = "";
   EXPECT_EQ(showFileDialog(options(true), name, sizeof name), DialogResult::kOk);
   EXPECT_EQ(std::strlen(name), 259u);
@@ -145,7 +155,7 @@ TEST_F(ScriptedDialogs, CancelErrorAndOverlongNamesLeaveTheBufferAlone) {
 }
 
 TEST_F(ScriptedDialogs, MessageBoxIsRecordedWithTitleTextAndIcon) {
-  scriptDialogAnswer({DialogResult::kOk});
+  scriptDialogAnswer(reply(DialogResult::kOk, ""));
   EXPECT_EQ(showMessageBox(owner, "zem", "malformed wave file", MessageIcon::kError),
             DialogResult::kOk);
   ASSERT_EQ(shownDialogs().size(), 1u);
@@ -168,7 +178,7 @@ TEST_F(ScriptedDialogs, OwnerIsDisabledOnlyWhileOpenAndMessagesKeepArriving) {
     clearDialogScript();
     probe = Probe{};
     postMessage(owner, kPing, 0, 0);
-    scriptDialogAnswer({DialogResult::kOk, "/a.wav", postFromInside, owner});
+    scriptDialogAnswer(reply(DialogResult::kOk, "/a.wav", postFromInside, owner));
     char name[260] = "";
     if (message) {
       showMessageBox(owner, "zem", "x", MessageIcon::kError);

@@ -237,10 +237,9 @@ TEST_F(Controls, DialogKeysSendTheClassicCommands) {
 }
 
 TEST_F(Controls, TabMovesTheFocusRoundTheTabStops) {
-  Window second = createWindow(0, kButtonClass, "again", kStyleChild | kStyleVisible | kStyleTabStop,
-                               120, 60, 72, 24, dialog, 7, nullptr);
-  Window skipped = createWindow(0, kButtonClass, "off", kStyleChild | kStyleVisible | kStyleTabStop,
-                                40, 60, 72, 24, dialog, 8, nullptr);
+  const std::uint32_t style = kStyleChild | kStyleVisible | kStyleTabStop;
+  Window second = createWindow(0, kButtonClass, "again", style, 120, 60, 72, 24, dialog, 7, nullptr);
+  Window skipped = createWindow(0, kButtonClass, "off", style, 40, 60, 72, 24, dialog, 8, nullptr);
   enableWindow(skipped, false);
   setFocus(button);
   headless::pressKey(kKeyTab);

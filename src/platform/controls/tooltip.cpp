@@ -64,10 +64,10 @@ void place(Window window, const TooltipState& s) {
 }  // namespace
 
 Window createTooltip(Window owner) {
-  return createWindow(
-      kExStyleTopmost | kExStyleTransparent | kExStyleToolWindow | kExStyleNoActivate,
-      kTooltipClass, nullptr, kStylePopup | std::uint32_t{kTooltipNoPrefix | kTooltipAlwaysTip}, 0, 0, 0, 0,
-      owner, 0, nullptr);
+  const std::uint32_t exStyle =
+      kExStyleTopmost | kExStyleTransparent | kExStyleToolWindow | kExStyleNoActivate;
+  const std::uint32_t style = kStylePopup | std::uint32_t{kTooltipNoPrefix | kTooltipAlwaysTip};
+  return createWindow(exStyle, kTooltipClass, nullptr, style, 0, 0, 0, 0, owner, 0, nullptr);
 }
 
 LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {

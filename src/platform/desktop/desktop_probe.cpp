@@ -3,7 +3,9 @@
 // left half is red and right half blue, paints a green 10 x 10 square where
 // the left button goes down, and reports what it receives on stdout, one line
 // each. Commands arrive on stdin from another thread, as posted messages:
-// "scale N" redraws the same picture N times larger, "quit" ends it.
+// "scale N" redraws the same picture N times larger, "timer MS" starts a
+// timer that does nothing (to measure what a ticking timer costs), "quit"
+// ends it.
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,7 @@ constexpr std::int32_t kWidth = 160;
 constexpr std::int32_t kHeight = 100;
 constexpr std::uint32_t kMsgScale = kMsgApp + 1;  // wParam: the new scale
 constexpr std::uint32_t kMsgQuitProbe = kMsgApp + 2;
+constexpr std::uint32_t kMsgStartTimer = kMsgApp + 3;  // wParam: the period
 
 struct Probe {
   Window window = nullptr;
@@ -110,6 +113,11 @@ LResult probeProc(Window window, std::uint32_t message, WParam wParam, LParam lP
       resizeClient(window, kWidth * probe.scale, kHeight * probe.scale);
       invalidateRect(window, nullptr, false);
       return 0;
+    case kMsgStartTimer:
+      setTimer(window, 1, static_cast<std::uint32_t>(wParam));
+      return 0;
+    case kMsgTimer:
+      return 0;
     case kMsgQuitProbe:
       destroyWindow(window);
       return 0;
@@ -127,9 +135,11 @@ std::uint32_t readCommands(void* parameter) {
   Window window = static_cast<Window>(parameter);
   char line[64];
   while (std::fgets(line, sizeof line, stdin)) {
-    int scale = 0;
-    if (std::sscanf(line, "scale %d", &scale) == 1 && scale >= 1 && scale <= 4) {
-      postMessage(window, kMsgScale, static_cast<WParam>(scale), 0);
+    int value = 0;
+    if (std::sscanf(line, "scale %d", &value) == 1 && value >= 1 && value <= 4) {
+      postMessage(window, kMsgScale, static_cast<WParam>(value), 0);
+    } else if (std::sscanf(line, "timer %d", &value) == 1 && value >= 10) {
+      postMessage(window, kMsgStartTimer, static_cast<WParam>(value), 0);
     } else if (std::strncmp(line, "quit", 4) == 0) {
       postMessage(window, kMsgQuitProbe, 0, 0);
     }

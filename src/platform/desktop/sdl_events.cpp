@@ -1,5 +1,6 @@
 #include "platform/desktop/sdl_events.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <SDL2/SDL.h>
@@ -48,11 +49,16 @@ Point toClient(const NativeWindow& native, std::int32_t x, std::int32_t y) {
 }
 
 // SDL's drop events carry no position: the pointer is where the drop was.
-Point pointerIn(const NativeWindow& native) {
+// SDL has said which window took the drop, so a pointer that seems to lie
+// outside it (a display that does not tell where the pointer is) counts as
+// on its edge rather than losing the user's files.
+Point dropPointIn(const NativeWindow& native) {
   int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0;
   SDL_GetGlobalMouseState(&pointerX, &pointerY);
   SDL_GetWindowPosition(native.sdl, &windowX, &windowY);
-  return toClient(native, pointerX - windowX, pointerY - windowY);
+  const Point at = toClient(native, pointerX - windowX, pointerY - windowY);
+  return {std::clamp(at.x, 0, std::max(native.client.width - 1, 0)),
+          std::clamp(at.y, 0, std::max(native.client.height - 1, 0))};
 }
 
 void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -146,11 +152,11 @@ void translateDrop(const SDL_DropEvent& event) {
     InputEvent input;
     input.kind = InputEvent::Kind::kDrop;
     input.window = native->window;
-    input.position = pointerIn(*native);
+    input.position = dropPointIn(*native);
     input.path = event.file;
     queueInput(input);
   } else if (native && event.type == SDL_DROPCOMPLETE) {
-    queue(InputEvent::Kind::kDropComplete, native, pointerIn(*native));
+    queue(InputEvent::Kind::kDropComplete, native, dropPointIn(*native));
   }
 }
 

@@ -1,1 +1,72 @@
-// placeholder
+// Timers: when they fire, how they repeat, and that they end with their
+// window.
+
+#include "platform/clock.h"
+#include "platform/tests/recorder.h"
+
+namespace zem::platform::testing {
+namespace {
+
+class Timers : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    if (IsSkipped()) return;
+    Spy& a = spy("a", [this](Window, std::uint32_t m, WParam wp, LParam) -> std::optional<LResult> {
+      if (m == kMsgTimer) fired.push_back(wp);
+      return std::nullopt;
+    });
+    window = topLevel(a, {0, 0, 10, 10});
+  }
+  Window window = nullptr;
+  std::vector<WParam> fired;
+};
+
+TEST_F(Timers, FireEveryPeriodAndNotBefore) {
+  ASSERT_TRUE(setTimer(window, 1, 50));
+  testdriver::pass(49);
+  EXPECT_TRUE(fired.empty());
+  testdriver::pass(1);
+  EXPECT_EQ(fired, (std::vector<WParam>{1}));
+  testdriver::pass(100);
+  EXPECT_EQ(fired, (std::vector<WParam>{1, 1, 1}));
+}
+
+TEST_F(Timers, KillStopsAndSettingAgainRestartsThePeriod) {
+  setTimer(window, 1, 50);
+  setTimer(window, 2, 30);
+  testdriver::pass(40);
+  EXPECT_EQ(fired, (std::vector<WParam>{2}));
+  EXPECT_TRUE(killTimer(window, 2));
+  EXPECT_FALSE(killTimer(window, 2));
+  setTimer(window, 1, 50);  // restarts: due 50 ms from now, not 10
+  testdriver::pass(40);
+  EXPECT_EQ(fired, (std::vector<WParam>{2}));
+  testdriver::pass(10);
+  EXPECT_EQ(fired, (std::vector<WParam>{2, 1}));
+}
+
+TEST_F(Timers, ShortPeriodsAreRaisedToTenMilliseconds) {
+  setTimer(window, 3, 0);
+  testdriver::pass(9);
+  EXPECT_TRUE(fired.empty());
+  testdriver::pass(1);
+  EXPECT_EQ(fired, (std::vector<WParam>{3}));
+}
+
+TEST_F(Timers, DieWithTheirWindow) {
+  setTimer(window, 1, 10);
+  EXPECT_EQ(timeUntilNextTimer(), 10u);
+  destroyWindow(window);
+  EXPECT_EQ(timeUntilNextTimer(), kWaitForever);
+  EXPECT_FALSE(setTimer(window, 1, 10));
+}
+
+TEST_F(Timers, TheTickCountFollowsThePlatformClock) {
+  std::uint32_t before = tickCount();
+  testdriver::pass(120);
+  EXPECT_GE(tickCount() - before, 120u);
+}
+
+}  // namespace
+}  // namespace zem::platform::testing

@@ -1,0 +1,200 @@
+#include "platform/desktop/x11_test_input.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/desktop/sdl_backend.h"
+#include "platform/keys.h"
+
+extern char** environ;
+
+namespace zem::platform::x11test {
+namespace {
+
+pid_t serverPid = 0;
+
+void stopServer() {
+  if (serverPid <= 0) return;
+  kill(serverPid, SIGTERM);
+  waitpid(serverPid, nullptr, 0);
+  serverPid = 0;
+}
+
+// SDL's own connection: injecting on it and syncing it puts the generated
+// events into the queue SDL reads next, so no test has to wait and hope.
+Display* sdlDisplay(SDL_Window* sdl) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+Display* anyDisplay() {
+  Window windows[16];
+  const std::size_t count = topLevelWindows(windows, 16);
+  for (std::size_t i = 0; i < count && i < 16; ++i) {
+    if (Display* display = sdlDisplay(sdlWindowOf(windows[i]))) return display;
+  }
+  return nullptr;
+}
+
+::Window xWindowOf(Window window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_Window* sdl = sdlWindowOf(window);
+  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+bool finish(Display* display) {
+  XSync(display, False);
+  return true;
+}
+
+struct KeyPair {
+  std::uint32_t virtualKey;
+  KeySym symbol;
+};
+
+constexpr KeyPair kKeys[] = {
+    {kKeyBackspace, XK_BackSpace}, {kKeyTab, XK_Tab},         {kKeyReturn, XK_Return},
+    {kKeyShift, XK_Shift_L},       {kKeyControl, XK_Control_L}, {kKeyAlt, XK_Alt_L},
+    {kKeyEscape, XK_Escape},       {kKeySpace, XK_space},     {kKeyPageUp, XK_Prior},
+    {kKeyPageDown, XK_Next},       {kKeyEnd, XK_End},         {kKeyHome, XK_Home},
+    {kKeyLeft, XK_Left},           {kKeyUp, XK_Up},           {kKeyRight, XK_Right},
+    {kKeyDown, XK_Down},           {kKeyInsert, XK_Insert},   {kKeyDelete, XK_Delete},
+};
+
+KeySym symbolFor(std::uint32_t virtualKey) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return XK_a + (virtualKey - 'A');
+  if (virtualKey >= '0' && virtualKey <= '9') return XK_0 + (virtualKey - '0');
+  if (virtualKey >= kKeyF1 && virtualKey <= kKeyF12) return XK_F1 + (virtualKey - kKeyF1);
+  for (const KeyPair& pair : kKeys) {
+    if (pair.virtualKey == virtualKey) return pair.symbol;
+  }
+  return NoSymbol;
+}
+
+}  // namespace
+
+bool startPrivateServer() {
+  if (serverPid > 0) return true;
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  char fdText[16];
+  std::snprintf(fdText, sizeof fdText, "%d", fds[1]);
+  char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), fdText,
+                        const_cast<char*>("-screen"), const_cast<char*>("0"),
+                        const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
+                        const_cast<char*>("tcp"), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
+    std::fputs("Xvfb is not installed (Debian package xvfb): desktop tests skipped\n", stderr);
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  close(fds[1]);
+  serverPid = pid;
+  std::atexit(stopServer);
+  // Xvfb writes the display number once it accepts connections.
+  char number[16] = {};
+  std::size_t length = 0;
+  while (length + 1 < sizeof number) {
+    const ssize_t got = read(fds[0], number + length, sizeof number - 1 - length);
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+    if (std::memchr(number, '\n', length)) break;
+  }
+  close(fds[0]);
+  if (length == 0) {
+    std::fputs("Xvfb did not start: desktop tests skipped\n", stderr);
+    stopServer();
+    return false;
+  }
+  char display[24];
+  std::snprintf(display, sizeof display, ":%d", std::atoi(number));
+  setenv("DISPLAY", display, 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return true;
+}
+
+bool movePointer(Point screen) {
+  Display* display = anyDisplay();
+  if (!display) return false;
+  XTestFakeMotionEvent(display, DefaultScreen(display), screen.x, screen.y, CurrentTime);
+  return finish(display);
+}
+
+bool setButton(std::int32_t button, bool down) {
+  static constexpr unsigned kButtons[3] = {Button1, Button3, Button2};
+  Display* display = anyDisplay();
+  if (!display || button < 0 || button > 2) return false;
+  XTestFakeButtonEvent(display, kButtons[button], down ? True : False, CurrentTime);
+  return finish(display);
+}
+
+bool turnWheel(std::int32_t notches) {
+  Display* display = anyDisplay();
+  if (!display) return false;
+  const unsigned button = notches > 0 ? Button4 : Button5;
+  for (std::int32_t i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+  }
+  return finish(display);
+}
+
+bool setKey(std::uint32_t virtualKey, bool down) {
+  Display* display = anyDisplay();
+  const KeySym symbol = symbolFor(virtualKey);
+  if (!display || symbol == NoSymbol) return false;
+  const KeyCode code = XKeysymToKeycode(display, symbol);
+  if (code == 0) return false;
+  XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+  return finish(display);
+}
+
+bool focusElsewhere() {
+  Display* display = anyDisplay();
+  if (!display) return false;
+  XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+  return finish(display);
+}
+
+bool focusWindow(Window topLevel) {
+  Display* display = sdlDisplay(sdlWindowOf(topLevel));
+  const ::Window window = xWindowOf(topLevel);
+  if (!display || window == 0) return false;
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  return finish(display);
+}
+
+Colour screenPixel(Window topLevel, Point client) {
+  Display* display = sdlDisplay(sdlWindowOf(topLevel));
+  const ::Window window = xWindowOf(topLevel);
+  if (!display || window == 0) return 0;
+  const std::int32_t scale = windowScale(topLevel);
+  XSync(display, False);
+  XImage* image = XGetImage(display, window, client.x * scale, client.y * scale, 1, 1, AllPlanes,
+                            ZPixmap);
+  if (!image) return 0;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  // Xvfb's 24-bit TrueColor visual: 0x00RRGGBB.
+  return rgb((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+}  // namespace zem::platform::x11test

@@ -1,0 +1,37 @@
+#pragma once
+// Real input for tests of the desktop backend: a private Xvfb server for the
+// test process, and mouse, key and focus changes injected into it with the
+// XTEST extension, synchronised so that SDL has received the resulting
+// events when a call returns. Never used by the program itself.
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace zem::platform::x11test {
+
+// Starts Xvfb on a display number it picks itself and points DISPLAY at it,
+// once per process; the server is stopped when the process exits. Tests
+// never touch the desktop the developer is using. False (with a message on
+// stderr) when Xvfb is not installed or does not start.
+bool startPrivateServer();
+
+// Each call returns once the X server has produced the events and they wait
+// in SDL's connection. False before a window of ours exists.
+bool movePointer(Point screen);
+bool setButton(std::int32_t button, bool down);  // 0 left, 1 right, 2 middle
+// Notches; positive away from the user.
+bool turnWheel(std::int32_t notches);
+bool setKey(std::uint32_t virtualKey, bool down);
+// The desktop's keyboard focus: to the root window (another program), or to
+// the top-level window of ours.
+bool focusElsewhere();
+bool focusWindow(Window topLevel);
+
+// The pixel the X server shows at a client position of a top-level window
+// (read from the screen, not from our framebuffer).
+Colour screenPixel(Window topLevel, Point client);
+
+}  // namespace zem::platform::x11test

@@ -36,7 +36,7 @@ measure() {
     if [ -z "$seconds" ] || awk -v a="$t" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then
       seconds=$t
     fi
-    [ "$rss" -gt "$rss_kib" ] && rss_kib=$rss
+    if [ "$rss" -gt "$rss_kib" ]; then rss_kib=$rss; fi
   done
 }
 
@@ -59,7 +59,7 @@ for length in 60 600; do
   printf '%-72s %12s %9s %9s %9s\n' "render" "frames/s" "x real" "seconds" "max RSS"
   for config in "${configs[@]}"; do
     args=()
-    [ "$config" = "defaults" ] || read -r -a args <<< "$config"
+    if [ "$config" != "defaults" ]; then read -r -a args <<< "$config"; fi
     measure "$zem" -q --seed 1 "${args[@]}" "$in" "$work/out.wav"
     frames=$(out_frames)
     printf '%-72s %12.0f %9.1f %9.3f %6d KiB\n' "zem-render $config" \
@@ -68,13 +68,17 @@ for length in 60 600; do
       "$seconds" "$rss_kib"
     time_of["$length $config"]=$seconds
     rss_of["$length $config"]=$rss_kib
-    [ "$rss_kib" -gt "$max_rss" ] && max_rss=$rss_kib
+    if [ "$rss_kib" -gt "$max_rss" ]; then max_rss=$rss_kib; fi
   done
 
   ours=${time_of["$length --duration 200"]}
   peers=()
-  command -v soundstretch > /dev/null && peers+=("soundstretch IN OUT -tempo=-50 -quick")
-  command -v sox > /dev/null && peers+=("sox IN OUT stretch 2" "sox IN OUT tempo 0.5" "sox IN -b 16 OUT")
+  if command -v soundstretch > /dev/null; then
+    peers+=("soundstretch IN OUT -tempo=-50 -quick")
+  fi
+  if command -v sox > /dev/null; then
+    peers+=("sox IN OUT stretch 2" "sox IN OUT tempo 0.5" "sox IN -b 16 OUT")
+  fi
   printf '%-72s %12s %9s %9s %9s\n' "peer (ratio: its time / zem-render --duration 200)" \
     "frames/s" "x real" "seconds" "ratio"
   for peer in "${peers[@]}"; do
@@ -100,7 +104,7 @@ echo
 echo "== bars =="
 report() {  # description, verdict
   printf '%-78s %s\n' "$1" "$2"
-  [ "$2" = "met" ] || all_met=0
+  if [ "$2" != "met" ]; then all_met=0; fi
 }
 for length in 60 600; do
   ours=${time_of["$length --duration 200"]}
@@ -126,4 +130,4 @@ for config in "${configs[@]}"; do
   report "600 s within 11 x the time of 60 s, $config ($r x)" "$(meets 11 "$r")"
 done
 echo
-[ "$all_met" -eq 1 ] && echo "all bars met" || echo "some bars MISSED"
+if [ "$all_met" -eq 1 ]; then echo "all bars met"; else echo "some bars MISSED"; fi

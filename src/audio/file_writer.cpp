@@ -1,13 +1,34 @@
 #include "audio/file_writer.h"
 
+#include <fcntl.h>
+
 namespace zem {
 
 namespace {
 
-void flush(FileWriter& writer) {
-  if (writer.used > 0 && !platform::writeAll(writer.file, writer.buffer, writer.used)) {
+// Starts writing the bytes since the last run to the disk without waiting
+// for them; a render then overlaps its disk traffic with its computing
+// instead of waiting for all of it at the end. Only a hint: a refusal costs
+// nothing but time.
+void startWriteback(FileWriter& writer) {
+  if (writer.written - writer.writebackFrom < kWritebackRun) return;
+  ::sync_file_range(writer.file, static_cast<off_t>(writer.writebackFrom),
+                    static_cast<off_t>(writer.written - writer.writebackFrom),
+                    SYNC_FILE_RANGE_WRITE);
+  writer.writebackFrom = writer.written;
+}
+
+void writeOut(FileWriter& writer, const void* bytes, std::uint32_t n) {
+  if (!platform::writeAll(writer.file, bytes, n)) {
     writer.error = true;
+    return;
   }
+  writer.written += n;
+  startWriteback(writer);
+}
+
+void flush(FileWriter& writer) {
+  if (writer.used > 0) writeOut(writer, writer.buffer, writer.used);
   writer.used = 0;
 }
 
@@ -16,6 +37,8 @@ void flush(FileWriter& writer) {
 bool open(FileWriter& writer, const char* path) {
   writer.error = false;
   writer.used = 0;
+  writer.written = 0;
+  writer.writebackFrom = 0;
   writer.file = platform::openFile(
       path, platform::kFileWrite | platform::kFileCreate | platform::kFileTruncate);
   return writer.file != platform::kNoFile;
@@ -27,8 +50,8 @@ bool write(FileWriter& writer, const void* bytes, std::uint32_t n) {
     const auto* in = static_cast<const unsigned char*>(bytes);
     for (std::uint32_t i = 0; i < n; ++i) writer.buffer[writer.used + i] = in[i];
     writer.used += n;
-  } else if (!platform::writeAll(writer.file, bytes, n)) {
-    writer.error = true;
+  } else {
+    writeOut(writer, bytes, n);
   }
   return !writer.error;
 }

@@ -13,12 +13,17 @@
 namespace zem {
 
 inline constexpr std::uint32_t kFileWriterBufferSize = 1024;
+// Written data is handed to the disk in runs of this size while writing
+// goes on, so that syncToDisk finds little left to wait for.
+inline constexpr std::uint64_t kWritebackRun = 4u << 20;
 
 struct FileWriter {
   platform::FileHandle file = platform::kNoFile;
   bool error = false;
   unsigned char buffer[kFileWriterBufferSize] = {};
   std::uint32_t used = 0;
+  std::uint64_t written = 0;        // bytes in the file
+  std::uint64_t writebackFrom = 0;  // first byte not yet handed to the disk
 };
 
 // Creates `path` for writing, emptying any existing file of that name.

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "audio/curves.h"
 #include "audio/settings_snapshot.h"
@@ -50,6 +55,61 @@ std::int16_t toSample16(float s) {
   return static_cast<std::int16_t>(static_cast<int>(wide * scale));
 }
 
+// The values of one frame, one per channel, in 64 bits. Stereo frames travel
+// as one SSE2 pair where there is one: each lane does exactly the scalar
+// arithmetic, so the output does not depend on it.
+template <int kCh>
+struct Channels;
+
+template <>
+struct Channels<1> {
+  double v;
+  static Channels zero() { return {0.0}; }
+  static Channels load(const float* x) { return {x[0]}; }
+  friend Channels operator*(double g, Channels a) { return {g * a.v}; }
+  friend Channels operator+(Channels a, Channels b) { return {a.v + b.v}; }
+  void store16(std::int16_t* out) const { out[0] = toSample16(static_cast<float>(v)); }
+};
+
+#if defined(__SSE2__)
+template <>
+struct Channels<2> {
+  __m128d v;
+  static Channels zero() { return {_mm_setzero_pd()}; }
+  static Channels load(const float* x) {
+    return {_mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x))))};
+  }
+  friend Channels operator*(double g, Channels a) { return {_mm_mul_pd(_mm_set1_pd(g), a.v)}; }
+  friend Channels operator+(Channels a, Channels b) { return {_mm_add_pd(a.v, b.v)}; }
+  // toSample16 on both lanes; max before min sends NaN to -1 as there.
+  void store16(std::int16_t* out) const {
+    __m128 s = _mm_cvtpd_ps(v);
+    s = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+    const __m128d wide = _mm_cvtps_pd(s);
+    const __m128d half = _mm_or_pd(_mm_and_pd(wide, _mm_set1_pd(-0.0)), _mm_set1_pd(0.5));
+    const __m128d scale = _mm_sub_pd(_mm_set1_pd(32767.5), half);
+    const __m128i words = _mm_cvttpd_epi32(_mm_mul_pd(wide, scale));
+    const std::int32_t both = _mm_cvtsi128_si32(_mm_packs_epi32(words, words));
+    std::memcpy(out, &both, sizeof both);
+  }
+};
+#else
+template <>
+struct Channels<2> {
+  double v[2];
+  static Channels zero() { return {{0.0, 0.0}}; }
+  static Channels load(const float* x) { return {{x[0], x[1]}}; }
+  friend Channels operator*(double g, Channels a) { return {{g * a.v[0], g * a.v[1]}}; }
+  friend Channels operator+(Channels a, Channels b) {
+    return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}};
+  }
+  void store16(std::int16_t* out) const {
+    out[0] = toSample16(static_cast<float>(v[0]));
+    out[1] = toSample16(static_cast<float>(v[1]));
+  }
+};
+#endif
+
 // Window of a voice in the spaced mode: a fade in and a fade out of F frames
 // each, or the bare grain when there is no fade.
 double windowGain(double phase, double length, double fade) {
@@ -66,9 +126,10 @@ double triggerDistance(double L, double X, double S) {
 }
 
 // Reads the source for one voice. Sequential reading almost always finds the
-// frames of a voice in the cache slot that answered last (or in memory);
-// those are read through a pointer, leaving the slot bookkeeping exactly as
-// sample-by-sample reading would.
+// frames of a voice in memory or in the cache slot that answered last; those
+// are read through a pointer. While a slot is remembered the source's next
+// victim is already the other slot, exactly as sample-by-sample reading
+// leaves it, so hits need no bookkeeping at all.
 template <int kCh>
 class VoiceReader {
  public:
@@ -77,77 +138,65 @@ class VoiceReader {
         last_(static_cast<double>(frames) - 1.0),
         interpolation_(interpolation),
         streaming_(source.samples == nullptr) {
-    if (!streaming_) {
-      base_ = source.samples.get();
-      hi_ = source.sampleCount;
-    }
+    if (!streaming_) remember(source.samples.get(), 0, source.sampleCount);
   }
 
   // The voice's sample per channel at read position p; 0 outside the source.
-  void read(double p, double* v) {
-    if (!(p >= 0.0 && p <= last_)) {
-      for (int ch = 0; ch < kCh; ++ch) v[ch] = 0.0;
-      return;
-    }
+  Channels<kCh> read(double p) {
+    if (!(p >= 0.0 && p <= last_)) return Channels<kCh>::zero();
     // p >= 0, so truncation is the floor; below the last frame i1 = i0 + 1.
     const std::int32_t i0 = static_cast<std::int32_t>(p);
     const double a = p - i0;
-    const std::int32_t step = p < last_ ? kCh : 0;
+    std::int32_t step = p < last_ ? kCh : 0;
     const std::int32_t k0 = i0 * kCh;
-    const std::int32_t count = interpolation_ ? step + kCh : kCh;
-    const float* x = span(k0, count);
+    const float* x = span(k0);
+    float slow[2 * kCh];
     if (x == nullptr) {
-      // A miss may refill either slot, so the remembered one is forgotten.
-      hi_ = lo_;
-      readSlowly(source_, interpolation_, k0, step, a, v);
-      return;
+      readSlowly(source_, interpolation_, k0, step, slow);
+      x = slow;
+      step = kCh;
     }
-    if (interpolation_) {
-      const double b = 1.0 - a;
-      for (int ch = 0; ch < kCh; ++ch) {
-        v[ch] = b * static_cast<double>(x[ch]) + a * static_cast<double>(x[step + ch]);
-      }
-    } else {
-      for (int ch = 0; ch < kCh; ++ch) v[ch] = x[ch];
-    }
+    if (!interpolation_) return Channels<kCh>::load(x);
+    return (1.0 - a) * Channels<kCh>::load(x) + a * Channels<kCh>::load(x + step);
   }
 
  private:
-  // The samples [first, first + count) when memory or one cache slot holds
-  // all of them, or nullptr.
-  const float* span(std::int32_t first, std::int32_t count) {
-    if (first >= lo_ && first + count <= hi_) {
-      if (streaming_) source_.nextVictim = victimValue_;
-      return base_ + (first - lo_);
-    }
-    if (!streaming_) return nullptr;
-    for (std::int32_t s = 0; s < 2; ++s) {
-      const std::int32_t start = source_.slotStart[s];
-      const std::int32_t end = start + source_.slotLength[s];
-      if (first >= start && first + count <= end) {
-        lo_ = start;
-        hi_ = end;
-        base_ = source_.cache.get() + s * kCacheSlotSamples;
-        victimValue_ = 1 - s;
-        source_.nextVictim = victimValue_;
-        return base_ + (first - lo_);
+  // Samples [first, first + 2 channels) when memory or one cache slot holds
+  // all of them, or nullptr. Always asking for two frames costs a slow read
+  // at the very end of the source, and keeps the common test to one compare.
+  const float* span(std::int32_t first) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(first - lo_);
+    if (offset < room_) return base_ + offset;
+    if (streaming_) {
+      for (std::int32_t s = 0; s < 2; ++s) {
+        const std::int32_t start = source_.slotStart[s];
+        const std::int32_t length = source_.slotLength[s];
+        if (first >= start && first + 2 * kCh <= start + length) {
+          remember(source_.cache.get() + s * kCacheSlotSamples, start, length);
+          source_.nextVictim = 1 - s;
+          return base_ + (first - start);
+        }
       }
+      // The slow read may refill either slot.
+      room_ = 0;
     }
     return nullptr;
   }
 
-  // Sample by sample through the source's own reader. Static, so that the
-  // reader's state never has to leave the registers.
+  void remember(const float* base, std::int32_t first, std::int32_t count) {
+    base_ = base;
+    lo_ = first;
+    room_ = count >= 2 * kCh ? static_cast<std::uint32_t>(count - 2 * kCh + 1) : 0;
+  }
+
+  // Sample by sample through the source's own reader, into frame i0 and
+  // frame i1 one after the other. Static, so that the reader's state can stay
+  // in registers.
   static void readSlowly(Source& source, bool interpolation, std::int32_t k0, std::int32_t step,
-                         double a, double* v) {
+                         float* x) {
     for (int ch = 0; ch < kCh; ++ch) {
-      const double x0 = sourceSample(source, k0 + ch);
-      if (interpolation) {
-        const double x1 = sourceSample(source, k0 + step + ch);
-        v[ch] = (1.0 - a) * x0 + a * x1;
-      } else {
-        v[ch] = x0;
-      }
+      x[ch] = sourceSample(source, k0 + ch);
+      if (interpolation) x[kCh + ch] = sourceSample(source, k0 + step + ch);
     }
   }
 
@@ -155,11 +204,9 @@ class VoiceReader {
   double last_;
   bool interpolation_;
   bool streaming_;
-  // Samples [lo_, hi_) of the slot that answered last, or all of memory.
   const float* base_ = nullptr;  // where sample lo_ lies
   std::int32_t lo_ = 0;
-  std::int32_t hi_ = 0;
-  std::int32_t victimValue_ = 0;  // the slot a miss replaces after a hit in this one
+  std::uint32_t room_ = 0;  // spans that start at lo_ + 0 .. room_ - 1 fit
 };
 
 // One voice as the frame loop sees it; the fields derived from the grain are
@@ -212,19 +259,24 @@ std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
   Voice o = loadVoice(e, 1 - e.current);
   double trigger = triggerDistance(c.length, e.xfade, e.spacing);
   double timeStep = 1.0 / (frames * e.stretch);
+  // Kept apart from the engine: stores through `source` could alias them.
+  std::int32_t produced = e.produced;
+  double time = e.time;
 
   // Puts the loop's state back into the engine.
   auto store = [&] {
     storeVoice(e, e.current, c);
     storeVoice(e, 1 - e.current, o);
+    e.produced = produced;
+    e.time = time;
   };
 
   for (std::int32_t k = 0; k < n; ++k) {
-    if (curvesOn && e.produced % kCurveInterval == 0) {
-      e.stretch = durationAt(curves, e.time);
-      e.pitch = std::pow(2.0, pitchSemitonesAt(curves, e.time) / 12.0);
+    if (curvesOn && produced % kCurveInterval == 0) {
+      e.stretch = durationAt(curves, time);
+      e.pitch = std::pow(2.0, pitchSemitonesAt(curves, time) / 12.0);
       e.advance = e.pitch * e.stretch;
-      e.baseLength = std::max(kMinGrainFrames, grainMsAt(curves, e.time) * e.rate * 0.001);
+      e.baseLength = std::max(kMinGrainFrames, grainMsAt(curves, time) * e.rate * 0.001);
       c.increment = e.pitch * c.pitchJitter;
       o.increment = e.pitch * o.pitchJitter;
       timeStep = 1.0 / (frames * e.stretch);
@@ -234,9 +286,7 @@ std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
     const bool otherActive = o.phase >= 0.0;
     const double pc = reverse ? c.reverseBase - c.phase : c.start + c.phase;
     const double po = reverse ? o.reverseBase - o.phase : o.start + o.phase;
-    double mix[kCh];
-    double vc[kCh];
-    double vo[kCh];
+    Channels<kCh> mix;
     if (windowed) {
       double gA = windowGain(c.phase, c.length, c.fade);
       double gB = otherActive ? std::min(windowGain(o.phase, o.length, o.fade), 1.0 - f) : 0.0;
@@ -244,31 +294,22 @@ std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
         gA = sineLookup(sine, gA);
         gB = sineLookup(sine, gB);
       }
-      for (int ch = 0; ch < kCh; ++ch) mix[ch] = 0.0;
-      if (gA > 0.0) {
-        reader.read(pc, vc);
-        for (int ch = 0; ch < kCh; ++ch) mix[ch] = gA * vc[ch];
-      }
-      if (gB > 0.0) {
-        reader.read(po, vo);
-        for (int ch = 0; ch < kCh; ++ch) mix[ch] += gB * vo[ch];
-      }
+      mix = Channels<kCh>::zero();
+      if (gA > 0.0) mix = gA * reader.read(pc);
+      if (gB > 0.0) mix = mix + gB * reader.read(po);
     } else {
-      reader.read(pc, vc);
+      const Channels<kCh> vc = reader.read(pc);
       if (!otherActive) {
-        for (int ch = 0; ch < kCh; ++ch) mix[ch] = vc[ch];
+        mix = vc;
       } else if (equalPower) {
-        reader.read(po, vo);
-        const double gc = sineLookup(sine, f);
-        const double go = sineLookup(sine, 1.0 - f);
-        for (int ch = 0; ch < kCh; ++ch) mix[ch] = vc[ch] * gc + vo[ch] * go;
+        const Channels<kCh> vo = reader.read(po);
+        mix = sineLookup(sine, f) * vc + sineLookup(sine, 1.0 - f) * vo;
       } else {
-        reader.read(po, vo);
-        const double go = 1.0 - f;
-        for (int ch = 0; ch < kCh; ++ch) mix[ch] = go * vo[ch] + f * vc[ch];
+        const Channels<kCh> vo = reader.read(po);
+        mix = (1.0 - f) * vo + f * vc;
       }
     }
-    for (int ch = 0; ch < kCh; ++ch) out[k * kCh + ch] = toSample16(static_cast<float>(mix[ch]));
+    mix.store16(out + k * kCh);
 
     if (source.readFailed) {
       store();
@@ -305,8 +346,8 @@ std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
       trigger = triggerDistance(c.length, e.xfade, e.spacing);
     }
 
-    e.produced += 1;
-    e.time += timeStep;
+    produced += 1;
+    time += timeStep;
   }
   store();
   return n;

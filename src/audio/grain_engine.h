@@ -56,6 +56,8 @@ struct GrainEngine {
 // source without frames, a channel count other than 1 or 2, and an output
 // beyond 2147483647 frames or beyond what a RIFF size field can describe.
 void setup(GrainEngine& engine, Source& source, const SettingsSnapshot& settings);
+// The engine keeps the snapshot's address: a temporary would dangle.
+void setup(GrainEngine& engine, Source& source, const SettingsSnapshot&& settings) = delete;
 
 // Writes up to `frames` frames (frames * channels samples) to `out` and
 // returns how many: min(frames, outputLength - produced), 0 at the end, the

@@ -166,7 +166,8 @@ TEST(GrainEngineRender, RequestsAreCutToWhatRemains) {
   GrainEngine engine;
   Frames out(4000);
   EXPECT_EQ(render(engine, out.data(), 10), 0);  // never set up
-  setup(engine, source, SettingsSnapshot());
+  const SettingsSnapshot defaults;
+  setup(engine, source, defaults);
   EXPECT_EQ(render(engine, out.data(), 0), 0);
   EXPECT_EQ(render(engine, out.data(), -3), -3);
   EXPECT_EQ(render(engine, out.data(), 600), 600);
@@ -207,7 +208,8 @@ TEST(GrainEngineRender, FirstFrameIsTheSourceAtFullLevelIn16Bits) {
     Source source;
     fillSource(source, std::vector<float>(50, c.value), 1);
     GrainEngine engine;
-    setup(engine, source, SettingsSnapshot());
+    const SettingsSnapshot defaults;
+    setup(engine, source, defaults);
     std::int16_t out[1];
     ASSERT_EQ(render(engine, out, 1), 1);
     EXPECT_EQ(out[0], c.sample) << c.value;
@@ -241,7 +243,8 @@ TEST(GrainEngineRender, EqualPowerSineTable) {
   Source source;
   fillSource(source, std::vector<float>(10, 0.0f), 1);
   GrainEngine engine;
-  setup(engine, source, SettingsSnapshot());
+  const SettingsSnapshot defaults;
+  setup(engine, source, defaults);
   EXPECT_EQ(engine.sineTable[0], 0.0);
   EXPECT_EQ(engine.sineTable[256], 1.0);
   EXPECT_EQ(engine.sineTable[128], std::sin(M_PI / 4));
@@ -260,7 +263,8 @@ TEST(GrainEngineFrames, CrossfadeAtDoubleDuration) {
   Source source;
   fillSource(source, ramp(32), 1);
   GrainEngine engine;
-  setup(engine, source, settings(10, 2.0));
+  const SettingsSnapshot s = settings(10, 2.0);
+  setup(engine, source, s);
   ASSERT_EQ(engine.outputLength, 64);
   const Frames out = renderAll(engine, {5});
   Frames expected;
@@ -284,7 +288,8 @@ TEST(GrainEngineFrames, SpacingWindowsEachGrain) {
   Source source;
   fillSource(source, ramp(32), 1);
   GrainEngine engine;
-  setup(engine, source, settings(10, 1.0, 0.5, 0.5));
+  const SettingsSnapshot s = settings(10, 1.0, 0.5, 0.5);
+  setup(engine, source, s);
   const Frames out = renderAll(engine, {1});
   const int q[] = {0, 2,  8,  12, 16, 20, 24, 28, 32, 18, 0,  0,  0,  0,  0,  30,
                    64, 68, 72, 76, 80, 84, 88, 46, 0,  0,  0,  0,  0,  58, 120, 124};
@@ -643,10 +648,11 @@ class Reference {
     stretch_ = s.duration;
   }
 
+  // Renders the next `frames` frames.
   Frames run(int frames) {
     Frames out;
-    for (int produced = 0; produced < frames; ++produced) {
-      if (s_.curvesOn && produced % 32 == 0) {
+    for (int end = produced_ + frames; produced_ < end; ++produced_) {
+      if (s_.curvesOn && produced_ % 32 == 0) {
         stretch_ = durationAt(s_.curves, time_);
         pitch_ = std::pow(2.0, pitchSemitonesAt(s_.curves, time_) / 12);
         advance_ = pitch_ * stretch_;
@@ -683,6 +689,23 @@ class Reference {
       time_ += 1 / (n_ * stretch_);
     }
     return out;
+  }
+
+  // Whether the engine's state is exactly this one's: differences of one unit
+  // in the last place seldom reach the 16-bit output, but they show here.
+  ::testing::AssertionResult sameState(const GrainEngine& e) const {
+    for (int v = 0; v < 2; ++v) {
+      if (e.phase[v] != phase_[v] || e.start[v] != start_[v] || e.length[v] != length_[v] ||
+          e.pitchJitter[v] != pj_[v] || e.durJitter[v] != dj_[v]) {
+        return ::testing::AssertionFailure() << "voice " << v << " differs";
+      }
+    }
+    if (e.current != cur_ || e.rng != rng_ || e.produced != produced_ || e.time != time_ ||
+        e.stretch != stretch_ || e.pitch != pitch_ || e.advance != advance_ ||
+        e.baseLength != base_) {
+      return ::testing::AssertionFailure() << "engine state differs";
+    }
+    return ::testing::AssertionSuccess();
   }
 
  private:
@@ -775,6 +798,7 @@ class Reference {
   double sine_[257] = {};
   double time_ = 0;
   double stretch_ = 0;
+  int produced_ = 0;
 };
 
 struct Config {
@@ -852,13 +876,19 @@ TEST(GrainEngineReference, EveryConfigurationMatchesBitForBit) {
     GrainEngine engine;
     setup(engine, source, s);
     ASSERT_GT(engine.outputLength, 0);
-    const Frames got = renderAll(engine, {1, 31, 32, 33, 500, 4096});
     Reference reference(x, c.channels, rate, s);
-    const Frames want = reference.run(engine.outputLength);
-    ASSERT_EQ(got.size(), want.size());
-    std::size_t firstDiff = 0;
-    while (firstDiff < got.size() && got[firstDiff] == want[firstDiff]) ++firstDiff;
-    EXPECT_EQ(firstDiff, got.size()) << "first difference at sample " << firstDiff;
+    ASSERT_TRUE(reference.sameState(engine));
+    const std::int32_t blocks[] = {1, 31, 32, 33, 500, 4096};
+    for (int b = 0; engine.produced < engine.outputLength; ++b) {
+      const std::int32_t ask = blocks[b % 6];
+      Frames got(static_cast<std::size_t>(ask) * c.channels);
+      const std::int32_t n = render(engine, got.data(), ask);
+      ASSERT_GT(n, 0);
+      got.resize(static_cast<std::size_t>(n) * c.channels);
+      const std::int32_t at = engine.produced - n;
+      ASSERT_EQ(got, reference.run(n)) << "in the block from frame " << at;
+      ASSERT_TRUE(reference.sameState(engine)) << "after frame " << engine.produced;
+    }
   }
 }
 
@@ -910,7 +940,8 @@ TEST_F(StreamingTest, ReadFailureStopsTheRender) {
   // its interpolation, which lies in the second slot.
   ASSERT_EQ(::truncate(path.c_str(), 44 + 131072 * 2), 0);
   GrainEngine engine;
-  setup(engine, source, SettingsSnapshot());
+  const SettingsSnapshot defaults;
+  setup(engine, source, defaults);
   Frames out(8192);
   std::int32_t got = 0;
   while ((got = render(engine, out.data(), 4096)) > 0) {
@@ -925,7 +956,8 @@ TEST(GrainEngineStreaming, SourceWithoutCacheFailsAtTheFirstFrame) {
   Source source;
   source.sampleCount = 100;  // streaming, but nothing can be read
   GrainEngine engine;
-  setup(engine, source, SettingsSnapshot());
+  const SettingsSnapshot defaults;
+  setup(engine, source, defaults);
   std::int16_t out[10];
   EXPECT_EQ(render(engine, out, 10), -1);
   EXPECT_EQ(engine.produced, 0);

@@ -95,6 +95,7 @@ int run(int argc, char** argv) {
   std::printf("posted %d\n", seen);
   std::printf("owner %s\n", owner == nullptr ? "none" : isWindowEnabled(owner) ? "enabled"
                                                                                : "disabled");
+  std::fflush(stdout);
   if (windows) {
     shutdownPlatform();
   }

@@ -11,6 +11,8 @@ zem_library(zem_platform_dialogs_desktop
 zem_library(zem_platform_dialogs_headless
   SOURCES dialogs.cpp scripted_dialogs.cpp)
 
+# GTK, GLib and D-Bus keep their caches until the process ends.
+set(ZEM_SYSTEM_LEAKS "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/system_library_leaks.supp")
 # The windows the dialogs are modal to come from the backend under test.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/headless.cmake)
   zem_test(scripted_dialogs_test.cpp LIBS zem_platform_dialogs_headless zem_platform_headless)
@@ -23,6 +25,7 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/desktop.cmake)
     add_test(NAME gtk_dialogs_xvfb_test
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gtk_dialogs_xvfb_test.sh
         $<TARGET_FILE:zem_dialog_probe>)
-    set_tests_properties(gtk_dialogs_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set_tests_properties(gtk_dialogs_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+      ENVIRONMENT "${ZEM_SYSTEM_LEAKS}")
   endif()
 endif()

@@ -22,26 +22,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Xvfb picks a free display itself and tells its number, so that parallel
+# tests never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" \
+  > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
 display=
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      if xdpyinfo -display ":$n" > /dev/null 2>&1; then
-        display=":$n"
-        break
-      fi
-      kill -0 "$xvfb_pid" 2> /dev/null || break
-      sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$xvfb_pid" 2> /dev/null
-    xvfb_pid=
+for _ in $(seq 100); do
+  number=$(head -1 "$work/display" 2> /dev/null)
+  if [ -n "$number" ] && xdpyinfo -display ":$number" > /dev/null 2>&1; then
+    display=":$number"
+    break
   fi
+  kill -0 "$xvfb_pid" 2> /dev/null || break
+  sleep 0.1
 done
 if [ -z "$display" ]; then
   echo "FAIL: no Xvfb display could be started"
+  cat "$work/xvfb.log"
   exit 1
 fi
 export DISPLAY=$display
@@ -143,7 +141,8 @@ run_case "save asks before replacing" "$work/expected" \
 # Open: a typed path of an existing file with an upper-case extension.
 expect "result 1" "path $work/music/Take.Five.WAV"
 run_case "open takes an existing file" "$work/expected" \
-  "focus_window open && xdotool type --delay 20 '$work/music/Take.Five.WAV' \
+  "focus_window open && xdotool key ctrl+l && sleep 0.5 \
+   && xdotool type --delay 20 '$work/music/Take.Five.WAV' \
    && sleep 0.5 && xdotool key Return" \
   open
 

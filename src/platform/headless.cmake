@@ -8,5 +8,6 @@ zem_library(zem_platform_headless
   DEPS zem_platform_core
   SYSTEM pthread)
 zem_test(headless/png_writer_test.cpp LIBS zem_platform_headless)
+zem_test(headless/headless_test.cpp LIBS zem_platform_headless)
 zem_platform_behaviour_tests(SUFFIX headless BACKEND zem_platform_headless
   DRIVER ${CMAKE_CURRENT_LIST_DIR}/headless/headless_driver.cpp)

@@ -65,10 +65,10 @@ TEST_F(Geometry, TopmostAndTooltipWindows) {
   Window later_w = topLevel(later, {60, 60, 80, 80});  // newer, but not topmost
   EXPECT_EQ(windowFromPoint({70, 70}), hw);
   EXPECT_EQ(windowFromPoint({10, 10}), lw) << "the tooltip is not hit";
-  setActiveWindow(lw);
-  EXPECT_EQ(windowFromPoint({70, 70}), hw);
   destroyWindow(hw);
   EXPECT_EQ(windowFromPoint({70, 70}), later_w);
+  setActiveWindow(lw);  // activation raises it
+  EXPECT_EQ(windowFromPoint({70, 70}), lw);
 }
 
 TEST_F(Geometry, SetWindowPosMovesSizesAndReports) {
@@ -136,9 +136,13 @@ TEST_F(Geometry, ClassesAreFoundWithoutRegardToCaseAndOnlyOnce) {
 }
 
 TEST_F(Geometry, UserDataPropertiesIdsAndText) {
+  WindowClass plain;
+  plain.name = "plain";
+  plain.procedure = &defaultWindowProc;
+  ASSERT_TRUE(registerClass(plain));
   Spy& t = spy("t");
   Window w = topLevel(t, {0, 0, 50, 50});
-  Window c = createWindow(0, "spy", "label", kStyleChild | kStyleTabStop, 0, 0, 5, 5, w, 114,
+  Window c = createWindow(0, "plain", "label", kStyleChild | kStyleTabStop, 0, 0, 5, 5, w, 114,
                           nullptr);
   EXPECT_EQ(windowId(c), 114u);
   EXPECT_EQ(childWithId(w, 114), c);

@@ -23,34 +23,35 @@ class Timers : public PlatformTest {
 };
 
 TEST_F(Timers, FireEveryPeriodAndNotBefore) {
+  // Checks fall between the due times, so that a backend on a real clock
+  // passes as well as one on an exact clock.
   ASSERT_TRUE(setTimer(window, 1, 50));
-  testdriver::pass(49);
+  testdriver::pass(40);
   EXPECT_TRUE(fired.empty());
-  testdriver::pass(1);
+  testdriver::pass(20);
   EXPECT_EQ(fired, (std::vector<WParam>{1}));
   testdriver::pass(100);
   EXPECT_EQ(fired, (std::vector<WParam>{1, 1, 1}));
 }
 
 TEST_F(Timers, KillStopsAndSettingAgainRestartsThePeriod) {
-  setTimer(window, 1, 50);
-  setTimer(window, 2, 30);
-  testdriver::pass(40);
+  setTimer(window, 1, 100);
+  setTimer(window, 2, 40);
+  testdriver::pass(60);
   EXPECT_EQ(fired, (std::vector<WParam>{2}));
   EXPECT_TRUE(killTimer(window, 2));
   EXPECT_FALSE(killTimer(window, 2));
-  setTimer(window, 1, 50);  // restarts: due 50 ms from now, not 10
-  testdriver::pass(40);
+  setTimer(window, 1, 100);  // restarts: due 100 ms from now, not 40
+  testdriver::pass(70);
   EXPECT_EQ(fired, (std::vector<WParam>{2}));
-  testdriver::pass(10);
+  testdriver::pass(50);
   EXPECT_EQ(fired, (std::vector<WParam>{2, 1}));
 }
 
 TEST_F(Timers, ShortPeriodsAreRaisedToTenMilliseconds) {
   setTimer(window, 3, 0);
-  testdriver::pass(9);
-  EXPECT_TRUE(fired.empty());
-  testdriver::pass(1);
+  EXPECT_EQ(timeUntilNextTimer(), 10u);
+  testdriver::pass(15);
   EXPECT_EQ(fired, (std::vector<WParam>{3}));
 }
 

@@ -142,8 +142,7 @@ BENCHMARK_CAPTURE(renderWhole, streamed_equal_power, kStreamed, equalPower())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderWhole, streamed_spaced_random, kStreamed, spacedRandom())
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderWhole, streamed_curves, kStreamed, curves())
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderWhole, streamed_curves, kStreamed, curves())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zem

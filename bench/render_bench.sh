@@ -19,22 +19,29 @@ zem="$build/src/cli/zem-render"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best wall time over the repeats and the largest peak RSS, of one command on
-# core 0. Sets `seconds` and `rss_kib`.
+# Best wall time over the repeats, the processor time (user + system) of
+# that run, and the largest peak RSS, of one command on core 0. Sets
+# `seconds`, `cpu_seconds` and `rss_kib`. Wall time includes waiting for the
+# disk: zem-render forces its file to the disk before it replaces the
+# target, the peers do not, so the difference of the two columns is mostly
+# that wait.
 measure() {
   seconds=""
+  cpu_seconds=""
   rss_kib=0
-  local i start end t rss
+  local i start end t rss cpu
   for ((i = 0; i < repeats; i++)); do
     rm -f "$work/out.wav"
     start=$(date +%s.%N)
-    /usr/bin/time -f %M -o "$work/rss" taskset -c 0 "$@" > /dev/null 2> "$work/err" ||
+    /usr/bin/time -f "%M %U %S" -o "$work/usage" taskset -c 0 "$@" > /dev/null 2> "$work/err" ||
       { echo "failed: $*"; cat "$work/err"; exit 1; }
     end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-    rss=$(tail -n 1 "$work/rss")
+    read -r rss user system < <(tail -n 1 "$work/usage")
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')
     if [ -z "$seconds" ] || awk -v a="$t" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then
       seconds=$t
+      cpu_seconds=$cpu
     fi
     if [ "$rss" -gt "$rss_kib" ]; then rss_kib=$rss; fi
   done
@@ -56,16 +63,16 @@ for length in 60 600; do
   sox -n -r 44100 -c 2 -b 16 "$in" synth "$length" sine 200-800 sine 300-1200 vol 0.5
   echo
   echo "== ${length} s input, 44100 Hz stereo 16-bit, one core, best of $repeats =="
-  printf '%-72s %12s %9s %9s %9s\n' "render" "frames/s" "x real" "seconds" "max RSS"
+  printf '%-72s %12s %9s %9s %9s %9s\n' "render" "frames/s" "x real" "seconds" "cpu s" "max RSS"
   for config in "${configs[@]}"; do
     args=()
     if [ "$config" != "defaults" ]; then read -r -a args <<< "$config"; fi
     measure "$zem" -q --seed 1 "${args[@]}" "$in" "$work/out.wav"
     frames=$(out_frames)
-    printf '%-72s %12.0f %9.1f %9.3f %6d KiB\n' "zem-render $config" \
+    printf '%-72s %12.0f %9.1f %9.3f %9s %6d KiB\n' "zem-render $config" \
       "$(awk -v f="$frames" -v s="$seconds" 'BEGIN { print f / s }')" \
       "$(awk -v f="$frames" -v s="$seconds" 'BEGIN { print f / 44100 / s }')" \
-      "$seconds" "$rss_kib"
+      "$seconds" "$cpu_seconds" "$rss_kib"
     time_of["$length $config"]=$seconds
     rss_of["$length $config"]=$rss_kib
     if [ "$rss_kib" -gt "$max_rss" ]; then max_rss=$rss_kib; fi
@@ -79,8 +86,8 @@ for length in 60 600; do
   if command -v sox > /dev/null; then
     peers+=("sox IN OUT stretch 2" "sox IN OUT tempo 0.5" "sox IN -b 16 OUT")
   fi
-  printf '%-72s %12s %9s %9s %9s\n' "peer (ratio: its time / zem-render --duration 200)" \
-    "frames/s" "x real" "seconds" "ratio"
+  printf '%-72s %12s %9s %9s %9s %9s\n' "peer (ratio: its time / zem-render --duration 200)" \
+    "frames/s" "x real" "seconds" "cpu s" "ratio"
   for peer in "${peers[@]}"; do
     words=()
     for word in $peer; do
@@ -93,10 +100,10 @@ for length in 60 600; do
     measure "${words[@]}"
     frames=$(out_frames)
     time_of["$length $peer"]=$seconds
-    printf '%-72s %12.0f %9.1f %9.3f %9s\n' "$peer" \
+    printf '%-72s %12.0f %9.1f %9.3f %9s %9s\n' "$peer" \
       "$(awk -v f="$frames" -v s="$seconds" 'BEGIN { print f / s }')" \
       "$(awk -v f="$frames" -v s="$seconds" 'BEGIN { print f / 44100 / s }')" \
-      "$seconds" "$(ratio "$seconds" "$ours")"
+      "$seconds" "$cpu_seconds" "$(ratio "$seconds" "$ours")"
   done
 done
 

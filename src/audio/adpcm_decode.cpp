@@ -1,5 +1,6 @@
 #include "audio/adpcm_decode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "audio/le_bytes.h"
@@ -12,9 +13,6 @@ namespace {
 constexpr std::int32_t kMsAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                             768, 614, 512, 409, 307, 230, 230, 230};
 constexpr std::int32_t kMsMinDelta = 16;
-// Corrupt data can triple the delta on every nibble; no encoder gets near this
-// bound, and it keeps every product within 32 bits.
-constexpr std::int32_t kMsMaxDelta = 0x7FFFFFFF / 768;
 
 constexpr std::int32_t kImaIndexShift[16] = {-1, -1, -1, -1, 2, 4, 6, 8,
                                              -1, -1, -1, -1, 2, 4, 6, 8};
@@ -43,17 +41,21 @@ struct MsChannel {
 };
 
 std::int16_t msNext(MsChannel& ch, std::uint32_t nibble) {
-  const std::int64_t weighted = static_cast<std::int64_t>(ch.sample1) * ch.coef1 +
-                                static_cast<std::int64_t>(ch.sample2) * ch.coef2;
+  // A file's own coefficient table may hold extreme values; the weighted sum
+  // wraps in 32 bits like the delta below.
+  const auto weighted = static_cast<std::int32_t>(static_cast<std::int64_t>(ch.sample1) * ch.coef1 +
+                                                  static_cast<std::int64_t>(ch.sample2) * ch.coef2);
   const std::int64_t predicted = weighted >> 8;
   const std::int32_t code = static_cast<std::int32_t>(nibble) - ((nibble & 8) << 1);
   const std::int32_t sample = clamp16(predicted + static_cast<std::int64_t>(code) * ch.delta);
   ch.sample2 = ch.sample1;
   ch.sample1 = sample;
-  std::int32_t delta = (kMsAdaptation[nibble] * ch.delta) >> 8;
-  if (delta < kMsMinDelta) delta = kMsMinDelta;
-  if (delta > kMsMaxDelta) delta = kMsMaxDelta;
-  ch.delta = delta;
+  // Corrupt data can make the delta grow on every nibble. The product wraps
+  // in 32 bits, as in the classic 32-bit decoders, so such a delta falls back
+  // to the minimum instead of growing without bound.
+  const auto product =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(kMsAdaptation[nibble]) * ch.delta);
+  ch.delta = std::max(product >> 8, kMsMinDelta);
   return static_cast<std::int16_t>(sample);
 }
 

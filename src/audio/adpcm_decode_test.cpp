@@ -91,6 +91,84 @@ TEST_F(AdpcmAgainstSox, InMemoryDecodeMatchesSampleForSample) {
   }
 }
 
+// Random codes behind valid headers drive both decoders into clamping and,
+// for Microsoft ADPCM, into deltas far beyond what an encoder writes.
+TEST_F(AdpcmAgainstSox, RandomBlocksMatchSampleForSample) {
+  const struct {
+    std::uint16_t tag;
+    std::uint16_t channels;
+    std::uint16_t blockAlign;
+  } cases[] = {{17, 1, 256}, {17, 2, 512}, {17, 2, 72}, {2, 1, 256}, {2, 2, 512}, {2, 2, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "tag " << c.tag << " ch " << c.channels << " block " << c.blockAlign);
+    const std::uint32_t blocks = 40;
+    const std::string name = "random_" + std::to_string(c.tag) + "_" + std::to_string(c.channels) +
+                             "_" + std::to_string(c.blockAlign);
+    const std::string path = dir_.write(
+        name + ".wav",
+        test::WaveBuilder()
+            .fmt(test::adpcmFmt(c.tag, c.channels, c.blockAlign))
+            .data(test::adpcmBlocks(c.tag, c.channels, c.blockAlign, blocks, c.blockAlign))
+            .bytes());
+    const std::string raw = dir_.path() + "/" + name + ".raw";
+    ASSERT_TRUE(test::run("sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + raw + "'"));
+    const Bytes bytes = dir_.read(name + ".raw");
+    Source source;
+    const char* message = nullptr;
+    ASSERT_TRUE(loadSource(source, path.c_str(), &message, nullptr, nullptr)) << message;
+    ASSERT_EQ(static_cast<std::size_t>(source.sampleCount) * 2, bytes.size());
+    std::size_t mismatches = 0;
+    for (std::int32_t i = 0; i < source.sampleCount; ++i) {
+      const auto expected = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+      if (source.samples[i] != static_cast<float>(expected) * kSampleScale && mismatches++ < 5) {
+        ADD_FAILURE() << "sample " << i << ": " << source.samples[i] / kSampleScale << " vs "
+                      << expected;
+      }
+    }
+    EXPECT_EQ(mismatches, 0u);
+  }
+}
+
+// Header deltas of any sign and a file's own extreme coefficient table.
+TEST_F(AdpcmAgainstSox, MicrosoftExtremeHeadersMatchSampleForSample) {
+  test::FmtFields fmt = test::adpcmFmt(2, 2, 60);
+  const std::int16_t extremes[7][2] = {{32767, -32768}, {-32768, -32768}, {-1, 1},    {0, 32767},
+                                       {256, 0},        {512, -256},      {-300, 300}};
+  for (int i = 0; i < 7; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      const auto v = static_cast<std::uint16_t>(extremes[i][k]);
+      fmt.extra[6 + 4 * i + 2 * k] = static_cast<std::uint8_t>(v);
+      fmt.extra[7 + 4 * i + 2 * k] = static_cast<std::uint8_t>(v >> 8);
+    }
+  }
+  Bytes data = test::adpcmBlocks(2, 2, 60, 50, 77);
+  const std::uint16_t deltas[] = {0x8000, 0xFFFF, 0, 1, 0x7FFF, 15, 16};
+  for (std::size_t b = 0; b < 50; ++b) {
+    const std::uint16_t delta = deltas[b % 7];
+    data[b * 60 + 2] = static_cast<std::uint8_t>(delta);
+    data[b * 60 + 3] = static_cast<std::uint8_t>(delta >> 8);
+  }
+  const std::string path =
+      dir_.write("extreme.wav", test::WaveBuilder().fmt(fmt).data(data).bytes());
+  const std::string raw = dir_.path() + "/extreme.raw";
+  ASSERT_TRUE(test::run("sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + raw + "'"));
+  const Bytes bytes = dir_.read("extreme.raw");
+  Source source;
+  const char* message = nullptr;
+  ASSERT_TRUE(loadSource(source, path.c_str(), &message, nullptr, nullptr)) << message;
+  ASSERT_EQ(static_cast<std::size_t>(source.sampleCount) * 2, bytes.size());
+  std::size_t mismatches = 0;
+  for (std::int32_t i = 0; i < source.sampleCount; ++i) {
+    const auto expected = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (source.samples[i] != static_cast<float>(expected) * kSampleScale && mismatches++ < 5) {
+      ADD_FAILURE() << "sample " << i << ": " << source.samples[i] / kSampleScale << " vs "
+                    << expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0u);
+}
+
 // Reads the whole sound through `readFrames16` in runs of `run` frames, in
 // the given order of runs.
 std::vector<std::int16_t> readInRuns(FrameReader& reader, std::uint32_t frames,

@@ -100,8 +100,7 @@ void seedCurves(CurveSet& set, double semitones, double durationFraction, double
   makeFlat(set.curves[kPitchCurve], std::clamp(semitones / 24.0, -1.0, 1.0));
   makeFlat(set.curves[kDurationCurve],
            std::clamp(std::log(d) / std::log(d >= 1.0 ? 10.0 : 4.0), -1.0, 1.0));
-  makeFlat(set.curves[kGrainCurve],
-           std::clamp((g - 80.0) / (g >= 80.0 ? 120.0 : 76.0), -1.0, 1.0));
+  makeFlat(set.curves[kGrainCurve], std::clamp((g - 80.0) / (g >= 80.0 ? 120.0 : 76.0), -1.0, 1.0));
 }
 
 CurveSet& editingCurves() { return gEditingCurves; }

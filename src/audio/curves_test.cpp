@@ -92,14 +92,14 @@ TEST(Curves, Evaluation) {
     double y;
   };
   const Case cases[] = {
-      {-0.5, -0.5},                  // before the first point
+      {-0.5, -0.5},  // before the first point
       {0.0, -0.5},
-      {0.2, 0.0},                    // the middle of a smooth segment
-      {0.1, -0.5 + 0.15625},         // u 0.25
-      {0.4, 0.5},                    // shared breakpoint
+      {0.2, 0.0},                       // the middle of a smooth segment
+      {0.1, -0.5 + 0.15625},            // u 0.25
+      {0.4, 0.5},                       // shared breakpoint
       {0.7, 0.5 - 0.7403626894942439},  // u 0.5 of the log segment
       {1.0, -0.5},
-      {3.0, -0.5},                   // after the last point
+      {3.0, -0.5},  // after the last point
   };
   for (const Case& c : cases) EXPECT_NEAR(evaluateCurve(p, 3, c.x), c.y, 1e-12) << c.x;
   EXPECT_EQ(evaluateCurve(p, 0, 0.5), 0.0);
@@ -130,10 +130,8 @@ TEST(Curves, ParameterMappings) {
     double grainMs;
   };
   const Case cases[] = {
-      {-1.0, -24.0, 0.25, 4.0},
-      {-0.5, -12.0, 0.5, 42.0},
-      {0.0, 0.0, 1.0, 80.0},
-      {0.5, 12.0, std::sqrt(10.0), 140.0},
+      {-1.0, -24.0, 0.25, 4.0}, {-0.5, -12.0, 0.5, 42.0},
+      {0.0, 0.0, 1.0, 80.0},    {0.5, 12.0, std::sqrt(10.0), 140.0},
       {1.0, 24.0, 10.0, 200.0},
   };
   for (const Case& c : cases) {
@@ -175,7 +173,7 @@ TEST(Curves, SeedingMakesFlatCurvesAtTheSliderValues) {
       {0.0, 1.0, 80.0, 0.0, 0.0, 0.0},
       {12.0, 1.5, 140.0, 0.5, 0.17609125905568124, 0.5},
       {-3.5, 0.5, 42.0, -3.5 / 24, -0.5, -0.5},
-      {30.0, 10.0, 2000.0, 1.0, 1.0, 1.0},   // beyond the curves' ranges: clamped
+      {30.0, 10.0, 2000.0, 1.0, 1.0, 1.0},  // beyond the curves' ranges: clamped
       {-24.0, 0.25, 1.0, -1.0, -1.0, -1.0},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace zem {
@@ -21,18 +22,18 @@ TEST(FormatFixed, Texts) {
       {0.0, 2, false, true, "+0.00"},
       {100.0, 2, false, false, "100.00"},
       {3528.0000000000005, 0, true, false, "3528"},
-      {2.5, 0, false, false, "3"},           // halves round up
-      {-2.5, 0, false, false, "-3"},         // in magnitude
-      {1.0, 3, true, false, "1"},            // the bare "." goes too
-      {0.05, 2, false, false, "0.05"},       // the fraction keeps its leading zero
-      {-0.004, 2, false, false, "0.00"},     // rounds to zero: no "-"
+      {2.5, 0, false, false, "3"},        // halves round up
+      {-2.5, 0, false, false, "-3"},      // in magnitude
+      {1.0, 3, true, false, "1"},         // the bare "." goes too
+      {0.05, 2, false, false, "0.05"},    // the fraction keeps its leading zero
+      {-0.004, 2, false, false, "0.00"},  // rounds to zero: no "-"
       {-0.004, 2, false, true, "+0.00"},
       {-0.006, 2, false, true, "-0.01"},
       {12.0, 2, false, true, "+12.00"},
       {-24.0, 6, true, false, "-24"},
       {23.99, 6, true, false, "23.99"},
       {0.0, 0, true, false, "0"},
-      {0.999, 2, false, false, "1.00"},      // the carry reaches the integer part
+      {0.999, 2, false, false, "1.00"},  // the carry reaches the integer part
   };
   for (const Case& c : cases) {
     char text[32];

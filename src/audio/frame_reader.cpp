@@ -146,6 +146,8 @@ bool readFrames16(FrameReader& reader, std::uint32_t firstFrame, std::uint32_t c
     message = kReadFailed;
     return false;
   }
+  // An empty reader has no block size to divide by.
+  if (count == 0) return true;
   return reader.stream.open ? readAdpcm(reader, firstFrame, count, dst, message)
                             : readPcm(reader, firstFrame, count, dst, message);
 }

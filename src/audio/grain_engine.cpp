@@ -100,9 +100,7 @@ struct Channels<2> {
   static Channels zero() { return {{0.0, 0.0}}; }
   static Channels load(const float* x) { return {{x[0], x[1]}}; }
   friend Channels operator*(double g, Channels a) { return {{g * a.v[0], g * a.v[1]}}; }
-  friend Channels operator+(Channels a, Channels b) {
-    return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}};
-  }
+  friend Channels operator+(Channels a, Channels b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
   void store16(std::int16_t* out) const {
     out[0] = toSample16(static_cast<float>(v[0]));
     out[1] = toSample16(static_cast<float>(v[1]));
@@ -329,19 +327,13 @@ std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
         const double d = clampTo(c.durJitter, 0.1 * s, 4.0 * s);
         m = m / d;
       }
-      const double nextStart = c.start + trigger / m;
       const int next = 1 - e.current;
+      e.start[next] = c.start + trigger / m;
       drawGrain(e, next);
-      o = c;
-      c.phase = h;
-      c.start = nextStart;
-      c.length = e.length[next];
-      c.pitchJitter = e.pitchJitter[next];
-      c.durJitter = e.durJitter[next];
-      c.fade = c.length * e.xfade * 0.4;
-      c.increment = e.pitch * c.pitchJitter;
-      c.reverseBase = c.start + c.length - 1.0;
+      e.phase[next] = h;
       e.current = next;
+      o = c;
+      c = loadVoice(e, next);
       if (c.fade <= 0.0) o.phase = -1.0;
       trigger = triggerDistance(c.length, e.xfade, e.spacing);
     }

@@ -1,8 +1,6 @@
 #include "audio/grain_engine.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -106,19 +104,19 @@ TEST(GrainEngineSetup, OutputLength) {
   };
   const Case cases[] = {
       {44100, 1, 1.0, 44100},
-      {88200, 2, 2.0, 88200},              // round(N x duration) with N = frames
-      {1001, 1, 0.25, 250},                // 250.25
-      {1002, 1, 0.25, 251},                // 250.5 rounds up
-      {2, 1, 0.25, 1},                     // 0.5 rounds up to one frame
-      {1, 1, 0.25, 0},                     // rounds below one frame
-      {0, 1, 1.0, 0},                      // no source
-      {3, 2, 1.0, 1},                      // frames = sampleCount / channels
-      {2147483629, 1, 1.0, 2147483629},    // 16-bit data of 4294967258 bytes fits
-      {2147483630, 1, 1.0, 0},             // 4294967260 bytes do not
+      {88200, 2, 2.0, 88200},            // round(N x duration) with N = frames
+      {1001, 1, 0.25, 250},              // 250.25
+      {1002, 1, 0.25, 251},              // 250.5 rounds up
+      {2, 1, 0.25, 1},                   // 0.5 rounds up to one frame
+      {1, 1, 0.25, 0},                   // rounds below one frame
+      {0, 1, 1.0, 0},                    // no source
+      {3, 2, 1.0, 1},                    // frames = sampleCount / channels
+      {2147483629, 1, 1.0, 2147483629},  // 16-bit data of 4294967258 bytes fits
+      {2147483630, 1, 1.0, 0},           // 4294967260 bytes do not
       {2147483628, 2, 1.0, 1073741814},
-      {2147483630, 2, 1.0, 0},             // 1073741815 stereo frames: too many bytes
-      {214748365, 1, 10.0, 0},             // beyond 2147483647 frames
-      {100, 3, 1.0, 0},                    // sources hold one or two channels
+      {2147483630, 2, 1.0, 0},  // 1073741815 stereo frames: too many bytes
+      {214748365, 1, 10.0, 0},  // beyond 2147483647 frames
+      {100, 3, 1.0, 0},         // sources hold one or two channels
       {100, 0, 1.0, 0},
   };
   for (const Case& c : cases) {
@@ -199,10 +197,9 @@ TEST(GrainEngineRender, FirstFrameIsTheSourceAtFullLevelIn16Bits) {
     std::int16_t sample;
   };
   const Case cases[] = {
-      {1.0f, 32767},   {-1.0f, -32768}, {0.5f, 16383},  {-0.5f, -16384},
-      {1.5f, 32767},   {-1.5f, -32768}, {0.25f, 8191},  {-0.25f, -8192},
-      {1e-9f, 0},      {-1e-9f, 0},     {0.0f, 0},      {0.9f, 29490},
-      {-0.9f, -29491},
+      {1.0f, 32767},   {-1.0f, -32768}, {0.5f, 16383},   {-0.5f, -16384}, {1.5f, 32767},
+      {-1.5f, -32768}, {0.25f, 8191},   {-0.25f, -8192}, {1e-9f, 0},      {-1e-9f, 0},
+      {0.0f, 0},       {0.9f, 29490},   {-0.9f, -29491},
   };
   for (const Case& c : cases) {
     Source source;
@@ -291,8 +288,8 @@ TEST(GrainEngineFrames, SpacingWindowsEachGrain) {
   const SettingsSnapshot s = settings(10, 1.0, 0.5, 0.5);
   setup(engine, source, s);
   const Frames out = renderAll(engine, {1});
-  const int q[] = {0, 2,  8,  12, 16, 20, 24, 28, 32, 18, 0,  0,  0,  0,  0,  30,
-                   64, 68, 72, 76, 80, 84, 88, 46, 0,  0,  0,  0,  0,  58, 120, 124};
+  const int q[] = {0,  2,  8,  12, 16, 20, 24, 28, 32, 18, 0, 0, 0, 0,  0,   30,
+                   64, 68, 72, 76, 80, 84, 88, 46, 0,  0,  0, 0, 0, 58, 120, 124};
   ASSERT_EQ(out.size(), 32u);
   for (int i = 0; i < 32; ++i) EXPECT_EQ(out[i], quarters(q[i])) << i;
 }
@@ -385,7 +382,7 @@ TEST(GrainEngineRandom, FirstGrainTakesThreeDrawsFromTheSeed) {
   setup(engine, source, s);
   // States 0x3C6EF35F, 0x47502932, 0xD1CCF6E9; r = (state >> 16) / 32768 - 1.
   EXPECT_EQ(engine.rng, 0xD1CCF6E9u);
-  EXPECT_EQ(engine.durJitter[0], 15470.0 / 32768);                   // r1 + 1
+  EXPECT_EQ(engine.durJitter[0], 15470.0 / 32768);                  // r1 + 1
   EXPECT_EQ(engine.pitchJitter[0], std::pow(2.0, -0.44287109375));  // 2^r2
   EXPECT_EQ(engine.length[0], 1000 * (0.6390380859375 + 1));
   EXPECT_EQ(engine.length[1], 1000.0);
@@ -726,8 +723,8 @@ class Reference {
   }
 
   double sample(int v, int k) const {
-    const double p = s_.reverseGrains ? start_[v] + length_[v] - 1 - phase_[v]
-                                      : start_[v] + phase_[v];
+    const double p =
+        s_.reverseGrains ? start_[v] + length_[v] - 1 - phase_[v] : start_[v] + phase_[v];
     if (p < 0 || p > n_ - 1) return 0;
     const int i0 = static_cast<int>(std::floor(p));
     const double a = p - i0;

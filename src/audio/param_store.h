@@ -9,19 +9,19 @@ namespace zem {
 
 // Command ids of the values that feed the settings snapshot.
 enum : std::int32_t {
-  kParamDuration = 106,      // percent
-  kParamPitch = 107,         // cents
-  kParamGrain = 108,         // milliseconds
-  kParamEqualPower = 110,    // option 0/1
-  kParamGraph = 111,         // option 0/1
-  kParamCurveShape = 116,    // index into kCurveShapeNames
-  kParamInterpolation = 117, // option 0/1
-  kParamReverseGrains = 119, // option 0/1
-  kParamDurRandom = 120,     // percent
-  kParamPitchRandom = 121,   // percent
-  kParamGrainRandom = 122,   // percent
-  kParamSpacing = 123,       // percent
-  kParamXfade = 124,         // percent
+  kParamDuration = 106,       // percent
+  kParamPitch = 107,          // cents
+  kParamGrain = 108,          // milliseconds
+  kParamEqualPower = 110,     // option 0/1
+  kParamGraph = 111,          // option 0/1
+  kParamCurveShape = 116,     // index into kCurveShapeNames
+  kParamInterpolation = 117,  // option 0/1
+  kParamReverseGrains = 119,  // option 0/1
+  kParamDurRandom = 120,      // percent
+  kParamPitchRandom = 121,    // percent
+  kParamGrainRandom = 122,    // percent
+  kParamSpacing = 123,        // percent
+  kParamXfade = 124,          // percent
 };
 
 inline constexpr std::int32_t kFirstParamId = 101;

@@ -40,13 +40,20 @@ TEST(ParamTable, SliderTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {kParamDuration, 100, "100%"},  {kParamDuration, 25, "25%"},
-      {kParamXfade, 0, "0%"},         {kParamGrain, 80, "80ms"},
-      {kParamGrain, 2000, "2000ms"},  {kParamPitch, 0, "0st"},
-      {kParamPitch, 1200, "+12st"},   {kParamPitch, -350, "-3.50st"},
-      {kParamPitch, 5, "+0.05st"},    {kParamPitch, -2400, "-24st"},
-      {kParamPitch, 2399, "+23.99st"}, {kParamPitch, -1, "-0.01st"},
-      {kParamPitch, 100, "+1st"},     {kParamPitch, -10, "-0.10st"},
+      {kParamDuration, 100, "100%"},
+      {kParamDuration, 25, "25%"},
+      {kParamXfade, 0, "0%"},
+      {kParamGrain, 80, "80ms"},
+      {kParamGrain, 2000, "2000ms"},
+      {kParamPitch, 0, "0st"},
+      {kParamPitch, 1200, "+12st"},
+      {kParamPitch, -350, "-3.50st"},
+      {kParamPitch, 5, "+0.05st"},
+      {kParamPitch, -2400, "-24st"},
+      {kParamPitch, 2399, "+23.99st"},
+      {kParamPitch, -1, "-0.01st"},
+      {kParamPitch, 100, "+1st"},
+      {kParamPitch, -10, "-0.10st"},
       {kParamPitch, INT_MIN, "-21474836.48st"},
   };
   for (const Case& c : cases) {

@@ -35,8 +35,7 @@ double pitchRatio(double semitones) { return std::pow(2.0, semitones * (1.0 / 12
 
 double clampedGrainMs() {
   const double rate = currentSampleRate();
-  return std::clamp(static_cast<double>(paramValue(kParamGrain)), 8000.0 / rate,
-                    96000000.0 / rate);
+  return std::clamp(static_cast<double>(paramValue(kParamGrain)), 8000.0 / rate, 96000000.0 / rate);
 }
 
 std::uint32_t newSeed() {

@@ -69,9 +69,9 @@ TEST_F(SnapshotTest, BuiltFromTheDefaultValues) {
 TEST_F(SnapshotTest, ValuesAreScaledAndOptionsCopied) {
   setParamValue(kParamDuration, 250);
   setParamValue(kParamPitch, -350);
-  setParamValue(kParamEqualPower, 5);      // carried as stored
+  setParamValue(kParamEqualPower, 5);  // carried as stored
   setParamValue(kParamInterpolation, 0);
-  setParamValue(kParamReverseGrains, 7);   // normalised to 1
+  setParamValue(kParamReverseGrains, 7);  // normalised to 1
   setParamValue(kParamDurRandom, 10);
   setParamValue(kParamPitchRandom, 20);
   setParamValue(kParamGrainRandom, 30);
@@ -110,10 +110,9 @@ TEST_F(SnapshotTest, GrainLengthIsClampedToEightTo96000Frames) {
     double frames;
   };
   const Case cases[] = {
-      {0, 80, 3528.0},   {0, 1, 44.1},      // 1 ms is above 8000 / 44100 ms
-      {0, 2000, 88200.0}, {96000, 2000, 96000.0},
-      {8000, 1, 8.0},     {768000, 1, 768.0},
-      {48000, 80, 3840.0}, {1000, 1, 8.0},    // 1 ms would be 1 frame
+      {0, 80, 3528.0},    {0, 1, 44.1},  // 1 ms is above 8000 / 44100 ms
+      {0, 2000, 88200.0}, {96000, 2000, 96000.0}, {8000, 1, 8.0},
+      {768000, 1, 768.0}, {48000, 80, 3840.0},    {1000, 1, 8.0},  // 1 ms would be 1 frame
   };
   Source source;
   for (const Case& c : cases) {

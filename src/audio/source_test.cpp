@@ -531,7 +531,8 @@ TEST_F(SourceTest, SurvivesMutatedHeaders) {
     }
   }
   // Most mutations leave a loadable file; if none loaded, the loop tested little.
-  EXPECT_GT(loads, 1000);
+  EXPECT_GT(loads, 1000) << loads;
+  EXPECT_LT(loads, 2999) << loads;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace zem::platform {
 struct NativeWindowInfo {
   TopLevelKind kind = TopLevelKind::kNormal;
   Window owner = nullptr;
-  Rect client;  // client area in screen coordinates
+  Rect client;             // client area in screen coordinates
   std::int32_t scale = 1;  // see setWindowScale
   const char* title = "";
   bool topmost = false;
@@ -33,26 +33,28 @@ struct NativeWindowInfo {
 struct InputEvent {
   enum class Kind {
     kMouseMove,
-    kButtonDown,   // button: 0 left, 1 right, 2 middle
+    kButtonDown,  // button: 0 left, 1 right, 2 middle
     kButtonUp,
-    kWheel,        // delta: multiples of kWheelDelta, positive away from the user
-    kKeyDown,      // key: virtual key; repeat: an auto-repeat
+    kWheel,    // delta: multiples of kWheelDelta, positive away from the user
+    kKeyDown,  // key: virtual key; repeat: an auto-repeat
     kKeyUp,
-    kFocusGained,  // the program got the desktop's focus (window: which one)
-    kFocusLost,    // the program lost it to another program
-    kCloseRequest, // the desktop asked to close `window`
-    kExposed,      // `window` needs presenting again (its pixels are unchanged)
-    kMoved,        // the desktop moved `window`: position = its new client origin
-    kMinimized,    // `window` was minimised (repeat false) or restored (true)
-    kDpiChanged,   // `window` now lies on a screen of `dpi`
-    kDrop,         // a file path dropped on `window` at `position`
-    kDropComplete, // the end of the paths of one drop
+    kFocusGained,   // the program got the desktop's focus (window: which one)
+    kFocusLost,     // the program lost it to another program
+    kCloseRequest,  // the desktop asked to close `window`
+    kExposed,       // `window` needs presenting again (its pixels are unchanged)
+    kMoved,         // the desktop moved `window`: position = its new client origin
+    kMinimized,     // `window` was minimised (repeat false) or restored (true)
+    kDpiChanged,    // `window` now lies on a screen of `dpi`
+    kDrop,          // a file path dropped on `window` at `position`
+    kDropComplete,  // the end of the paths of one drop
   };
   Kind kind = Kind::kMouseMove;
   // The top-level window the event happened in, nullptr when not known (the
   // position is then in screen coordinates).
   Window window = nullptr;
-  Point position;  // client coordinates of `window` (unscaled), else screen
+  // Client coordinates of `window` in its own pixels (the desktop's divided
+  // by the window's scale, rounding down), else screen coordinates.
+  Point position;
   std::int32_t button = 0;
   std::int32_t delta = 0;
   std::uint32_t key = 0;

@@ -17,8 +17,10 @@ zem_library(zem_platform_core
     core/message_queue.cpp
     core/input.cpp
     core/cursor.cpp
+    core/cursor_images.cpp
     core/display.cpp
   DEPS zem_platform_draw zem_platform_kernel)
+zem_test(core/cursor_images_test.cpp LIBS zem_platform_core)
 
 # zem_platform_behaviour_tests(SUFFIX name BACKEND lib DRIVER source.cpp)
 # The shared behaviour tests of the window system, built against one backend:

@@ -3,6 +3,7 @@
 // two-colour cursors made from 1-bit masks for the pixel look.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -34,6 +35,19 @@ Cursor systemCursor(std::uint32_t id);
 // The cursor lives until the platform shuts down; nullptr on bad arguments.
 Cursor createMonochromeCursor(std::int32_t width, std::int32_t height, Point hotSpot,
                               const std::uint8_t* andMask, const std::uint8_t* xorMask);
+
+// The picture of a system cursor as a two-colour image in the layout of
+// createMonochromeCursor (rows padded to 16 bits), drawn for the pixel look,
+// so that a caller can make its own copy. False for ids without a picture
+// (the caller then uses the system cursor itself).
+struct CursorImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  Point hotSpot;
+  std::vector<std::uint8_t> andMask;
+  std::vector<std::uint8_t> xorMask;
+};
+bool systemCursorImage(std::uint32_t id, CursorImage& out);
 
 // Shows the cursor now (until the next set-cursor round); returns the previous
 // one. nullptr hides the pointer.

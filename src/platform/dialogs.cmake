@@ -17,6 +17,7 @@ set(ZEM_SYSTEM_LEAKS "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/syst
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/headless.cmake)
   zem_test(scripted_dialogs_test.cpp LIBS zem_platform_dialogs_headless zem_platform_headless)
 endif()
+zem_test(gtk_dialogs_test.cpp LIBS zem_platform_dialogs_desktop ENV "${ZEM_SYSTEM_LEAKS}")
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/desktop.cmake)
   add_executable(zem_dialog_probe dialog_probe.cpp)
   target_link_libraries(zem_dialog_probe PRIVATE zem_platform_dialogs_desktop

@@ -93,7 +93,8 @@ void drawRectangle(const Canvas& canvas, const Rect& rect, const Pen& pen, bool 
                    Colour fill) {
   if (rectIsEmpty(rect)) return;
   const std::int32_t w = std::max(1, pen.width);
-  if (filled) fillRect(canvas, {rect.left + w, rect.top + w, rect.right - w, rect.bottom - w}, fill);
+  if (filled)
+    fillRect(canvas, {rect.left + w, rect.top + w, rect.right - w, rect.bottom - w}, fill);
   fillRect(canvas, {rect.left, rect.top, rect.right, std::min(rect.bottom, rect.top + w)},
            pen.colour);
   fillRect(canvas, {rect.left, std::max(rect.top, rect.bottom - w), rect.right, rect.bottom},
@@ -112,8 +113,8 @@ void copyPixels(const Canvas& canvas, Point to, const Surface& source, Point fro
   if (rectIsEmpty(src)) return;
   const Point dest{to.x + canvas.origin.x + (src.left - from.x),
                    to.y + canvas.origin.y + (src.top - from.y)};
-  Rect target = intersectRects(
-      {dest.x, dest.y, dest.x + rectWidth(src), dest.y + rectHeight(src)}, usableClip(canvas));
+  Rect target = intersectRects({dest.x, dest.y, dest.x + rectWidth(src), dest.y + rectHeight(src)},
+                               usableClip(canvas));
   if (rectIsEmpty(target)) return;
   Surface& s = *canvas.surface;
   const bool sameSurface = &s == &source;

@@ -5,8 +5,11 @@
 // painting and posted messages go on arriving.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -77,13 +80,35 @@ GtkMessageType messageType(MessageIcon icon) {
   return GTK_MESSAGE_OTHER;
 }
 
-gint runGtkMessage(const char* title, const char* text, GtkMessageType type,
+// Tells the window manager that the dialog belongs to the owner's window, so
+// that it stays above it and is placed over it. Only on X11, where both
+// toolkits can name the same native window.
+void makeTransientFor(GtkWidget* dialog, Window owner) {
+  SDL_Window* native = sdlWindowOf(owner);
+  GdkDisplay* display = gdk_display_get_default();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (native == nullptr || !GDK_IS_X11_DISPLAY(display) ||
+      SDL_GetWindowWMInfo(native, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, info.info.x11.window);
+  if (parent == nullptr) {
+    return;
+  }
+  gtk_widget_realize(dialog);
+  gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent);
+  g_object_unref(parent);
+}
+
+gint runGtkMessage(Window owner, const char* title, const char* text, GtkMessageType type,
                    GtkButtonsType buttons) {
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, buttons, "%s", text);
   gtk_window_set_title(GTK_WINDOW(dialog), title);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  makeTransientFor(dialog, owner);
   Modal modal;
   g_signal_connect(dialog, "response", G_CALLBACK(onResponse), &modal);
   gtk_widget_show(dialog);
@@ -187,7 +212,15 @@ bool fileExists(const std::string& path) {
 
 bool nativeDialogsAvailable() {
   // GTK can be started only once per process; a failure stays a failure.
-  static const bool available = gtk_init_check(nullptr, nullptr) != FALSE;
+  // It must not take the user's number format: the program formats and
+  // parses numbers with "." whatever the language. Its texts and file names
+  // still follow the user's settings.
+  static const bool available = [] {
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    gtk_disable_setlocale();
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
   return available;
 }
 
@@ -226,8 +259,9 @@ DialogResult runFileDialog(const FileDialogOptions& options, const char* initial
     }
     const std::string question =
         "\"" + chosen.substr(chosen.rfind('/') + 1) + "\" already exists. replace it?";
-    if (runGtkMessage(options.title != nullptr ? options.title : "", question.c_str(),
-                      GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO) == GTK_RESPONSE_YES) {
+    const char* title = options.title != nullptr ? options.title : "";
+    if (runGtkMessage(options.owner, title, question.c_str(), GTK_MESSAGE_QUESTION,
+                      GTK_BUTTONS_YES_NO) == GTK_RESPONSE_YES) {
       return DialogResult::kOk;
     }
     proposed = chosen;
@@ -236,7 +270,8 @@ DialogResult runFileDialog(const FileDialogOptions& options, const char* initial
 
 DialogResult runMessageBox(Window owner, const char* title, const char* text, MessageIcon icon) {
   if (nativeDialogsAvailable()) {
-    const gint response = runGtkMessage(title, text, messageType(icon), GTK_BUTTONS_OK);
+    const gint response =
+        runGtkMessage(owner, title, text, messageType(icon), GTK_BUTTONS_OK);
     return response == GTK_RESPONSE_NONE ? DialogResult::kError : DialogResult::kOk;
   }
   Uint32 flags = 0;

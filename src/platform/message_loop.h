@@ -36,7 +36,8 @@ void shutdownPlatform();
 // The name of the running backend ("headless", "desktop"), nullptr before start.
 const char* platformBackendName();
 
-// Waits for and removes the next message. 0 when it is kMsgQuit, else 1.
+// Waits for and removes the next message. 0 when it is kMsgQuit, -1 when the
+// platform is not started, else 1.
 int getMessage(Message& message);
 // Takes the next message without waiting; `remove` false leaves it queued.
 bool peekMessage(Message& message, bool remove);
@@ -61,9 +62,9 @@ void setWakeHook(void (*hook)());
 // Runs the loop's work without waiting: every message that is ready now is
 // translated and dispatched, paints and due timers included. Meant for a
 // nested loop (a modal dialog of the desktop) so that our windows keep
-// painting and posted messages keep arriving. Returns false, leaving it
-// queued, when a kMsgQuit comes up. Must not be called from a procedure of
-// ours that may itself run inside it.
+// painting and posted messages keep arriving. It may nest: a procedure it
+// dispatches may open another dialog that calls it again. Returns false,
+// leaving it queued, when a kMsgQuit comes up.
 bool dispatchPendingMessages();
 // How long until the next timer falls due (0 when one is due now),
 // kWaitForever without timers: a nested loop sleeps at most that long.

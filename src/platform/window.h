@@ -29,8 +29,7 @@ struct WindowTag;
 // handle of a destroyed window stays invalid (isWindow is false).
 using Window = WindowTag*;
 
-using WindowProc = LResult (*)(Window window, std::uint32_t message, WParam wParam,
-                               LParam lParam);
+using WindowProc = LResult (*)(Window window, std::uint32_t message, WParam wParam, LParam lParam);
 
 // Window styles (classic values).
 inline constexpr std::uint32_t kStyleOverlapped = 0x00000000;
@@ -72,10 +71,10 @@ inline constexpr std::int32_t kUseDefault = static_cast<std::int32_t>(0x80000000
 // The kind of native window a top-level window becomes, derived from its
 // styles (topLevelKind below).
 enum class TopLevelKind {
-  kNormal,   // kStyleCaption without kStylePopup, or no owner: the main window
-  kUtility,  // an owned popup with a caption or dialog frame: the progress window
+  kNormal,     // kStyleCaption without kStylePopup, or no owner: the main window
+  kUtility,    // an owned popup with a caption or dialog frame: the progress window
   kPopupMenu,  // an owned popup without a frame: the drop-down list
-  kTooltip,  // kExStyleTransparent: the tracking tooltip
+  kTooltip,    // kExStyleTransparent: the tracking tooltip
 };
 TopLevelKind topLevelKind(std::uint32_t style, std::uint32_t exStyle, bool owned);
 
@@ -85,7 +84,7 @@ struct WindowClass {
   const char* name = nullptr;  // copied, at most 255 characters
   WindowProc procedure = nullptr;
   std::uint32_t style = 0;
-  Cursor cursor = nullptr;  // nullptr: the procedure sets the cursor itself
+  Cursor cursor = nullptr;     // nullptr: the procedure sets the cursor itself
   bool hasBackground = false;  // defaultWindowProc's erase fills with it
   Colour background = 0;
 };
@@ -139,9 +138,9 @@ LResult sendMessage(Window window, std::uint32_t message, WParam wParam, LParam 
 
 // ---- Relations ----
 
-Window parentWindow(Window window);  // the parent of a child, else the owner
-Window ownerWindow(Window window);   // nullptr for a child
-Window topLevelOf(Window window);    // the window itself for a top-level one
+Window parentWindow(Window window);            // the parent of a child, else the owner
+Window ownerWindow(Window window);             // nullptr for a child
+Window topLevelOf(Window window);              // the window itself for a top-level one
 bool isChild(Window ancestor, Window window);  // a descendant, at any depth
 // The child with that control identifier, direct children only.
 Window childWithId(Window parent, std::uintptr_t id);
@@ -204,7 +203,8 @@ bool moveWindow(Window window, std::int32_t x, std::int32_t y, std::int32_t widt
 bool bringWindowToTop(Window window);
 
 // The deepest visible window of ours at the screen point; a disabled child
-// counts as part of its parent. nullptr when none.
+// counts as part of its parent, and tooltips (kExStyleTransparent) are not
+// hit. nullptr when none.
 Window windowFromPoint(Point screen);
 
 // ---- Visibility and state ----
@@ -224,7 +224,8 @@ bool showWindow(Window window, std::int32_t command);
 bool isWindowVisible(Window window);
 bool isIconic(Window window);
 // Returns whether the window was disabled before. Disabling ends the capture
-// and the keyboard focus held by the window or its descendants.
+// and the keyboard focus held by the window or its descendants; enabling the
+// active window again gives the focus back to where it was.
 bool enableWindow(Window window, bool enable);
 // The window's own state (a child of a disabled window may be enabled itself
 // but gets no input).
@@ -278,7 +279,7 @@ bool validateRect(Window window, const Rect* rect);
 bool updateWindow(Window window);
 
 struct PaintInfo {
-  Rect paint;  // the invalid region's bounding box, client coordinates
+  Rect paint;          // the invalid region's bounding box, client coordinates
   bool erase = false;  // the background was to be erased but was not
 };
 // Inside kMsgPaint: validates the window, erases if asked (through

@@ -159,15 +159,21 @@ duration 1 1 log
 MAIN_SETS = [
     ('defaults', ['--seed', '1']),
     ('duration 25', ['--duration', '25', '--seed', '2']),
+    ('duration 35', ['--duration', '35', '--seed', '41']),
     ('duration 200', ['--duration', '200', '--seed', '3']),
     ('duration 1000', ['--duration', '1000', '--seed', '4']),
     ('pitch -24', ['--pitch', '-24', '--seed', '5']),
     ('pitch -3.5', ['--pitch', '-3.5', '--seed', '6']),
     ('pitch +7.25', ['--pitch', '+7.25', '--seed', '7']),
     ('pitch 24', ['--pitch', '24', '--seed', '8']),
+    # Three decimals: the cents are rounded half away from zero, to -13.
+    ('pitch -0.125', ['--pitch', '-0.125', '--grain', '15', '--seed', '40']),
     ('grain 1', ['--grain', '1', '--seed', '9']),
     ('grain 8', ['--grain', '8', '--seed', '10']),
     ('grain 2000', ['--grain', '2000', '--seed', '11']),
+    ('grain 2000 pitch 24 duration 1000', ['--grain', '2000', '--pitch', '24',
+                                           '--duration', '1000', '--xfade', '40',
+                                           '--seed', '39']),
     ('spacing 50 xfade 0', ['--spacing', '50', '--xfade', '0', '--seed', '12']),
     ('spacing 50 xfade 40', ['--spacing', '50', '--xfade', '40', '--seed', '13']),
     ('spacing 50 xfade 100', ['--spacing', '50', '--xfade', '100', '--seed', '14']),
@@ -199,12 +205,23 @@ MAIN_SETS = [
                                           '--seed', '28']),
     ('stretch and shift', ['--duration', '250', '--pitch', '-7', '--grain', '40',
                            '--seed', '29']),
-    # Values whose results depend on the order of the multiplications (cents
-    # times 0.01 and then 1/12, percent times 0.01, rate times ms times 0.001).
+    # Values whose engine quantities depend on the order of the multiplications
+    # (cents times 0.01 and then 1/12, percent times 0.01, rate times ms times
+    # 0.001); the difference is a unit in the last place and seldom reaches
+    # the 16-bit output.
     ('rounding-sensitive 1', ['--pitch', '17.15', '--duration', '113', '--grain', '37',
                               '--seed', '35']),
     ('rounding-sensitive 2', ['--pitch', '-23.9', '--duration', '57', '--grain', '11',
                               '--seed', '36']),
+    # Trigger distances that land on a whole frame under one order of
+    # operations and a unit in the last place past it under another, so a
+    # different reading starts the next grain one frame later. At 48000 Hz
+    # a 35 ms grain is 1680 frames and triggers after exactly 1008.
+    ('grain 35', ['--grain', '35', '--seed', '42']),
+    ('grain 24 spacing 25 xfade 0', ['--grain', '24', '--spacing', '25', '--xfade', '0',
+                                     '--seed', '43']),
+    ('grain 45 spacing 100 xfade 40', ['--grain', '45', '--spacing', '100', '--xfade', '40',
+                                       '--seed', '44']),
     ('everything', ['--duration', '175', '--pitch', '3', '--grain', '30', '--spacing', '20',
                     '--xfade', '60', '--dur-rnd', '50', '--pitch-rnd', '50',
                     '--grain-rnd', '50', '--equal-power', '--reverse', '--seed', '30']),
@@ -237,8 +254,18 @@ INPUTS = [
     ('stereo24_44100', 2, 44100, 24, False, False, 2000, FORMAT_SETS),
     ('mono32_22050', 1, 22050, 32, False, False, 2000, FORMAT_SETS),
     ('stereo_float_44100', 2, 44100, 32, True, False, 2000, FORMAT_SETS),
-    ('stereo24_extensible', 2, 48000, 24, False, True, 1500, FORMAT_SETS[:1]),
+    ('stereo24_extensible', 2, 48000, 24, False, True, 4000, pick('defaults', 'grain 35')),
     ('mono_float_extensible', 1, 8000, 32, True, True, 1500, FORMAT_SETS[:1]),
+    # At 96000 Hz the longest grain is clamped to 96000 frames.
+    ('mono16_96000', 1, 96000, 16, False, False, 5000,
+     pick('grain 2000 pitch 24 duration 1000', 'grain 1', 'defaults')),
+    # More samples than one slot of the streaming cache holds: grains read
+    # across slot boundaries, forwards, backwards and far ahead.
+    ('stereo16_long', 2, 44100, 16, False, False, 70000,
+     pick('reverse', 'pitch 24', 'dur-rnd 100', 'everything')),
+    # 90 frames at 35 %: 35 x 0.01 is a little above 0.35, and the output is
+    # 32 frames long; with 35 / 100 it would be 31.
+    ('ninety_frames', 1, 44100, 16, False, False, 90, pick('duration 35')),
     # Tiny sources: one frame reads as frame 0 twice; duration 25 of one
     # frame rounds to no output at all.
     ('one_frame', 1, 44100, 16, False, False, 1,
@@ -269,7 +296,7 @@ def first_difference(expected, actual):
         frame, ch, value(expected), value(actual))
 
 
-def run_case(zem_render, work, input_path, name, args):
+def run_case(zem_render, work, input_path, args):
     """None when both agree, otherwise a description of the mismatch."""
     options_args = []
     for arg in args:
@@ -320,10 +347,12 @@ def main(argv):
                 if pattern not in label:
                     continue
                 cases += 1
-                problem = run_case(zem_render, work, input_path, set_name, args)
+                problem = run_case(zem_render, work, input_path, args)
                 if problem:
                     failures += 1
-                    print('MISMATCH %s [%s]\n    %s' % (label, ' '.join(args), problem))
+                    shown = ' '.join('--curves ' + a[1:] if a.startswith('@') else a
+                                     for a in args)
+                    print('MISMATCH %s [%s]\n    %s' % (label, shown, problem))
     print('%d of %d cases agree byte for byte' % (cases - failures, cases))
     return 1 if failures or cases == 0 else 0
 

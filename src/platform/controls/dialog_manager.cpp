@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "platform/controls/controls.h"
@@ -17,6 +18,14 @@ bool isPushButton(LResult code) {
   return (code & (kDialogDefaultPushButton | kDialogUndefaultPushButton)) != 0;
 }
 
+// The dialog's controls in creation order.
+std::vector<Window> controlsOf(Window dialog) {
+  std::vector<Window> children(childWindows(dialog, nullptr, 0));
+  const std::size_t count = childWindows(dialog, children.data(), children.size());
+  children.resize(std::min(children.size(), count));
+  return children;
+}
+
 bool takesFocus(Window child) {
   return (windowStyle(child) & kStyleTabStop) != 0 && isWindowVisible(child) &&
          isWindowEnabled(child);
@@ -24,12 +33,10 @@ bool takesFocus(Window child) {
 
 // The next (or previous) tab stop after the focus, in creation order, round.
 void moveFocus(Window dialog, bool backwards) {
-  Window children[64];
-  const std::size_t count = std::min(childWindows(dialog, children, 64), std::size_t{64});
   std::vector<Window> stops;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (takesFocus(children[i])) {
-      stops.push_back(children[i]);
+  for (Window child : controlsOf(dialog)) {
+    if (takesFocus(child)) {
+      stops.push_back(child);
     }
   }
   if (stops.empty()) {
@@ -52,11 +59,9 @@ void moveFocus(Window dialog, bool backwards) {
 }
 
 Window defaultButton(Window dialog, const Message& message) {
-  Window children[64];
-  const std::size_t count = std::min(childWindows(dialog, children, 64), std::size_t{64});
-  for (std::size_t i = 0; i < count; ++i) {
-    if ((dialogCode(children[i], message) & kDialogDefaultPushButton) != 0) {
-      return children[i];
+  for (Window child : controlsOf(dialog)) {
+    if ((dialogCode(child, message) & kDialogDefaultPushButton) != 0) {
+      return child;
     }
   }
   return nullptr;

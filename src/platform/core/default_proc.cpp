@@ -34,8 +34,8 @@ LResult defaultWindowProc(Window window, std::uint32_t message, WParam wParam, L
     case kMsgSetText:
       return storeWindowText(window, reinterpret_cast<const char*>(lParam)) ? 1 : 0;
     case kMsgGetText:
-      return static_cast<LResult>(
-          readWindowText(window, reinterpret_cast<char*>(lParam), static_cast<std::size_t>(wParam)));
+      return static_cast<LResult>(readWindowText(window, reinterpret_cast<char*>(lParam),
+                                                 static_cast<std::size_t>(wParam)));
     case kMsgGetTextLength:
       return static_cast<LResult>(r->text.size());
     case kMsgSetCursor: {
@@ -47,8 +47,8 @@ LResult defaultWindowProc(Window window, std::uint32_t message, WParam wParam, L
         if (!r) return 0;
       }
       Cursor cursor = r->windowClass->info.cursor;
-      if (reinterpret_cast<Window>(wParam) == window && signedLow(static_cast<std::uintptr_t>(lParam)) == kHitClient &&
-          cursor) {
+      if (reinterpret_cast<Window>(wParam) == window &&
+          signedLow(static_cast<std::uintptr_t>(lParam)) == kHitClient && cursor) {
         setCursor(cursor);
         return 1;
       }
@@ -60,12 +60,12 @@ LResult defaultWindowProc(Window window, std::uint32_t message, WParam wParam, L
         return kMouseActivate;
       }
       return (r->exStyle & (kExStyleNoActivate | kExStyleTransparent)) ? kMouseNoActivate
-                                                                         : kMouseActivate;
+                                                                       : kMouseActivate;
     case kMsgActivate:
       if (lowWord(wParam) != kActivateInactive && !r->parent && !r->iconic) {
         Window last = r->lastFocus;
         setFocus(last && isWindow(last) && (last == window || isChild(window, last)) ? last
-                                                                                      : window);
+                                                                                     : window);
       }
       return 0;
     case kMsgMouseWheel:

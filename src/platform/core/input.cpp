@@ -33,8 +33,8 @@ WParam mouseKeys() {
   return keys;
 }
 
-void makeReady(Window window, std::uint32_t number, WParam wParam, LParam lParam,
-               std::uint32_t key, bool down) {
+void makeReady(Window window, std::uint32_t number, WParam wParam, LParam lParam, std::uint32_t key,
+               bool down) {
   auto& state = platformState();
   ReadyInput ready;
   ready.message.window = window;
@@ -145,8 +145,8 @@ void convertKey(const InputEvent& event) {
   } else {
     flags |= kKeyFlagWasDown | kKeyFlagReleased;
   }
-  std::uint32_t number = down ? (system ? kMsgSysKeyDown : kMsgKeyDown)
-                              : (system ? kMsgSysKeyUp : kMsgKeyUp);
+  std::uint32_t number =
+      down ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
   makeReady(target, number, key, static_cast<LParam>(flags), key, down);
 }
 

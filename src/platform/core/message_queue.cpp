@@ -43,7 +43,8 @@ bool takePosted(Message& message, bool remove) {
   std::lock_guard lock(state.mutex);
   while (!state.posted.empty()) {
     const Message& front = state.posted.front();
-    if (front.window && !state.liveHandles.contains(reinterpret_cast<std::uintptr_t>(front.window))) {
+    if (front.window &&
+        !state.liveHandles.contains(reinterpret_cast<std::uintptr_t>(front.window))) {
       state.posted.pop_front();
       continue;
     }
@@ -143,8 +144,8 @@ bool translateMessage(const Message& message) {
   const bool control = keyState(kKeyControl) < 0;
   std::uint32_t c = typedCharacter(static_cast<std::uint32_t>(message.wParam), shift, control);
   if (c == 0) return false;
-  return postMessage(message.window, message.message == kMsgSysKeyDown ? kMsgSysChar : kMsgChar,
-                     c, message.lParam);
+  return postMessage(message.window, message.message == kMsgSysKeyDown ? kMsgSysChar : kMsgChar, c,
+                     message.lParam);
 }
 
 LResult dispatchMessage(const Message& message) {

@@ -138,7 +138,8 @@ Canvas beginPaint(Window window, PaintInfo& info) {
   r->eraseWanted = false;
   Canvas canvas{&r->pixels, {0, 0}, info.paint};
   if (erase) {
-    info.erase = sendMessage(window, kMsgEraseBackground, reinterpret_cast<WParam>(&canvas), 0) == 0;
+    info.erase =
+        sendMessage(window, kMsgEraseBackground, reinterpret_cast<WParam>(&canvas), 0) == 0;
   }
   r = findWindow(window);
   if (!r) return {};

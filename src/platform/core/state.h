@@ -35,12 +35,12 @@ struct WindowRecord {
   std::intptr_t userData = 0;
   std::string text;
   std::vector<std::pair<std::string, std::intptr_t>> properties;
-  Window parent = nullptr;  // children only
-  Window owner = nullptr;   // top-level only
+  Window parent = nullptr;       // children only
+  Window owner = nullptr;        // top-level only
   std::vector<Window> children;  // bottom of the z-order first
-  Rect client;  // children: in the parent's client area; top-level: on the screen
-  Surface pixels;  // the client area's own pixels
-  Rect invalid;    // client coordinates; empty when valid
+  Rect client;                   // children: in the parent's client area; top-level: on the screen
+  Surface pixels;                // the client area's own pixels
+  Rect invalid;                  // client coordinates; empty when valid
   bool eraseWanted = false;
   bool visible = false;
   bool iconic = false;

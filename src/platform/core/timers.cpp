@@ -32,9 +32,8 @@ bool setTimer(Window window, std::uintptr_t id, std::uint32_t periodMs) {
 }
 
 bool killTimer(Window window, std::uintptr_t id) {
-  return std::erase_if(platformState().timers, [&](const Timer& t) {
-           return t.window == window && t.id == id;
-         }) > 0;
+  return std::erase_if(platformState().timers,
+                       [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
 }
 
 void removeTimersOf(Window window) {

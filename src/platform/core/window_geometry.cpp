@@ -69,8 +69,7 @@ Rect windowRect(Window window) {
   WindowRecord* r = findWindow(window);
   if (!r) return {};
   Point origin = clientOriginOnScreen(*r);
-  Rect rect{origin.x, origin.y, origin.x + rectWidth(r->client),
-            origin.y + rectHeight(r->client)};
+  Rect rect{origin.x, origin.y, origin.x + rectWidth(r->client), origin.y + rectHeight(r->client)};
   if (r->parent) return rect;
   Rect insets = frameInsets(r->style, r->exStyle);
   return {rect.left - insets.left, rect.top - insets.top, rect.right + insets.right,

@@ -148,7 +148,6 @@ Window createWindow(std::uint32_t exStyle, const char* className, const char* ti
     info.title = record.text.c_str();
     info.topmost = (exStyle & kExStyleTopmost) != 0;
     if (state.backend.createWindow && !state.backend.createWindow(handle, info)) {
-      record.destroying = true;  // no native window to destroy
       unlink(record);
       windowClass->windowCount -= 1;
       setLive(handle, false);
@@ -226,8 +225,8 @@ bool destroyWindow(Window window) {
   record = findWindow(window);
   if (!record->parent && state.backend.destroyWindow) state.backend.destroyWindow(window);
   unlink(*record);
-  if (state.dropWindow && std::find(subtree.begin(), subtree.end(), state.dropWindow) !=
-                              subtree.end()) {
+  if (state.dropWindow &&
+      std::find(subtree.begin(), subtree.end(), state.dropWindow) != subtree.end()) {
     state.dropWindow = nullptr;
     state.dropPaths.clear();
   }
@@ -240,8 +239,8 @@ bool destroyWindow(Window window) {
     setLive(w, false);
     state.windows.erase(reinterpret_cast<std::uintptr_t>(w));
   }
-  if (state.ready && std::find(subtree.begin(), subtree.end(), state.ready->message.window) !=
-                         subtree.end()) {
+  if (state.ready &&
+      std::find(subtree.begin(), subtree.end(), state.ready->message.window) != subtree.end()) {
     state.ready.reset();
   }
   return true;

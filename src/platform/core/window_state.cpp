@@ -131,9 +131,21 @@ bool enableWindow(Window window, bool enable) {
     r->style |= kStyleDisabled;
     auto inside = [window](Window w) { return w && (w == window || isChild(window, w)); };
     if (inside(state.capture)) releaseCapture();
-    if (inside(state.focus)) setFocus(nullptr);
+    if (inside(state.focus)) {
+      // Remembered so that the focus comes back when the window is enabled
+      // again, as after a modal dialog.
+      if (WindowRecord* top = findWindow(topLevelOf(state.focus))) top->lastFocus = state.focus;
+      setFocus(nullptr);
+    }
   }
   sendMessage(window, kMsgEnable, enable ? 1 : 0, 0);
+  r = findWindow(window);
+  if (enable && r && !r->parent && state.active == window && !state.focus) {
+    Window last = r->lastFocus;
+    const bool usable = isWindow(last) && (last == window || isChild(window, last)) &&
+                        takesInput(last) && isWindowVisible(last);
+    setFocus(usable ? last : window);
+  }
   return wasDisabled;
 }
 

@@ -125,7 +125,13 @@ void setNativeIcon(Window window, const Surface& icon) {
 }
 
 void raiseNativeWindow(Window window) {
-  if (SDL_Window* sdl = sdlWindowOf(window)) SDL_RaiseWindow(sdl);
+  SDL_Window* sdl = sdlWindowOf(window);
+  if (!sdl) return;
+  // A window manager activates the window when asked to raise it; without
+  // one (a bare X server, as in tests) nobody would give it the keyboard,
+  // and a mouse capture needs the keyboard focus to grab the pointer.
+  SDL_RaiseWindow(sdl);
+  if (SDL_GetKeyboardFocus() != sdl) SDL_SetWindowInputFocus(sdl);
 }
 
 void presentNative(Window window, const Surface& framebuffer, const Rect& dirty) {
@@ -260,6 +266,9 @@ bool startPlatform() {
   // Closing the last window is the program's business (kMsgClose).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Window surfaces go straight to the display (shared-memory images on
+  // X11); SDL would otherwise start an OpenGL renderer just to copy pixels.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!startSdlEvents()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -58,6 +58,10 @@ void requestClose(Window window);
 void dropFiles(Point screen, const char* const* paths, std::size_t count);
 // The window now lies on a screen of that density.
 void changeDpi(Window window, std::uint32_t dpi);
+// The user moved a top-level window (its client area now starts at
+// `clientOrigin`), or minimised or restored it.
+void moveByUser(Window window, Point clientOrigin);
+void minimizeByUser(Window window, bool minimized);
 
 // ---- The desktop ----
 

@@ -133,6 +133,22 @@ void changeDpi(Window window, std::uint32_t dpi) {
   queueInput(event);
 }
 
+void moveByUser(Window window, Point clientOrigin) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::kMoved;
+  event.window = window;
+  event.position = clientOrigin;
+  queueInput(event);
+}
+
+void minimizeByUser(Window window, bool minimized) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::kMinimized;
+  event.window = window;
+  event.repeat = !minimized;
+  queueInput(event);
+}
+
 void setScreen(const Rect& screen, const Rect& workArea) {
   auto& h = headlessState();
   h.screen = screen;

@@ -57,8 +57,7 @@ class Headless : public ::testing::Test {
                         rectHeight(client), parent, 0, nullptr);
   }
   std::size_t count(std::uint32_t message) const {
-    return static_cast<std::size_t>(
-        std::count(log.messages.begin(), log.messages.end(), message));
+    return static_cast<std::size_t>(std::count(log.messages.begin(), log.messages.end(), message));
   }
   Seen log;
 };
@@ -99,9 +98,15 @@ TEST_F(Headless, TheIdleHookDrivesARealMessageLoop) {
       [](void* context) {
         auto* s = static_cast<Script*>(context);
         switch (s->step++) {
-          case 0: click({150, 150}); break;
-          case 1: advanceClock(100); break;
-          default: postQuitMessage(7); break;
+          case 0:
+            click({150, 150});
+            break;
+          case 1:
+            advanceClock(100);
+            break;
+          default:
+            postQuitMessage(7);
+            break;
         }
       },
       &script);
@@ -235,6 +240,22 @@ TEST_F(Headless, ADpiChangeIsSentWithTheSuggestedRectangle) {
   const auto i = it - log.messages.begin();
   EXPECT_EQ(log.wParams[i], packWords(144, 144));
   EXPECT_EQ(lastSuggested, windowRect(w));
+}
+
+TEST_F(Headless, MovesAndMinimisingByTheUserAreFollowed) {
+  Window w = make({100, 100, 200, 150});
+  Window kid = make({10, 10, 20, 20}, kStyleChild | kStyleVisible, w);
+  log = {};
+  moveByUser(w, {300, 400});
+  minimizeByUser(w, true);
+  pump();
+  EXPECT_EQ(count(kMsgMove), 1u);
+  EXPECT_EQ(windowRect(w), (Rect{300, 400, 400, 450}));
+  EXPECT_EQ(clientToScreen(kid, {0, 0}), (Point{310, 410}));
+  EXPECT_TRUE(isIconic(w));
+  minimizeByUser(w, false);
+  pump();
+  EXPECT_FALSE(isIconic(w));
 }
 
 TEST_F(Headless, TheDesktopIsWhatTheTestSetsUp) {

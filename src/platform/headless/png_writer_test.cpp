@@ -40,9 +40,8 @@ TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
   ASSERT_TRUE(savePng(s, path.c_str()));
   const std::string text = describeWithImageMagick(path);
   std::remove(path.c_str());
-  for (const char* expected :
-       {"0,0: (255,0,0)", "1,0: (0,128,0)", "2,0: (0,0,255)", "0,1: (1,2,3)", "1,1: (0,0,0)",
-        "2,1: (255,255,255)"}) {
+  for (const char* expected : {"0,0: (255,0,0)", "1,0: (0,128,0)", "2,0: (0,0,255)", "0,1: (1,2,3)",
+                               "1,1: (0,0,0)", "2,1: (255,255,255)"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   }
 }

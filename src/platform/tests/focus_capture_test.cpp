@@ -48,9 +48,8 @@ TEST_F(FocusCapture, FocusingAWindowActivatesItsTopLevelWindow) {
   setFocus(c1);
   EXPECT_EQ(activeWindow(), w1);
   EXPECT_EQ(focusWindow(), c1);
-  EXPECT_EQ(only({"activate", "focus"}),
-            (Log{"two activate", "one activate", "two killfocus", "one setfocus", "one killfocus",
-                 "kid setfocus"}));
+  EXPECT_EQ(only({"activate", "focus"}), (Log{"two activate", "one activate", "two killfocus",
+                                              "one setfocus", "one killfocus", "kid setfocus"}));
 }
 
 TEST_F(FocusCapture, ActivationGivesTheFocusBackToWhereItWas) {
@@ -82,6 +81,8 @@ TEST_F(FocusCapture, DisablingOrHidingTakesFocusAndCaptureAway) {
   EXPECT_FALSE(isWindowEnabled(w));
   EXPECT_TRUE(isWindowEnabled(c)) << "the child's own state is unchanged";
   EXPECT_TRUE(enableWindow(w, true));
+  EXPECT_EQ(focusWindow(), c) << "as after a modal dialog";
+  EXPECT_EQ(captureWindow(), nullptr);
 }
 
 TEST_F(FocusCapture, CaptureChangesAreAnnouncedToTheLoser) {
@@ -128,7 +129,7 @@ TEST_F(FocusCapture, CaptureRoutesMouseInputFromEverywhereInItsCoordinates) {
   log.clear();
   testdriver::moveMouse({450, 150});  // over the other window
   testdriver::pump();
-  testdriver::moveMouse({50, 60});    // over no window of ours
+  testdriver::moveMouse({50, 60});  // over no window of ours
   testdriver::pressButton(0);
   testdriver::releaseButton(0);
   testdriver::pump();
@@ -194,8 +195,8 @@ TEST_F(FocusCapture, DestroyingTheActiveWindowActivatesItsOwner) {
   Spy& popup = spy("popup");
   Window w = topLevel(main, {0, 0, 100, 100});
   popup.log = &log;
-  Window p = createWindow(0, "spy", "", kStylePopup | kStyleDialogFrame | kStyleVisible, 10, 10,
-                          50, 50, w, 0, &popup);
+  Window p = createWindow(0, "spy", "", kStylePopup | kStyleDialogFrame | kStyleVisible, 10, 10, 50,
+                          50, w, 0, &popup);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(activeWindow(), p);
   EXPECT_EQ(focusWindow(), p);
@@ -211,13 +212,13 @@ TEST_F(FocusCapture, ShowingWithoutActivationLeavesTheActiveWindow) {
   Spy& list = spy("list");
   Window w = topLevel(main, {0, 0, 100, 100});
   list.log = &log;
-  Window l = createWindow(kExStyleTopmost | kExStyleToolWindow, "spy", "", kStylePopup, 0, 100,
-                          50, 50, w, 0, &list);
+  Window l = createWindow(kExStyleTopmost | kExStyleToolWindow, "spy", "", kStylePopup, 0, 100, 50,
+                          50, w, 0, &list);
   showWindow(l, kShowNoActivate);
   EXPECT_EQ(activeWindow(), w);
   EXPECT_TRUE(isWindowVisible(l));
-  Window t = createWindow(kExStyleTransparent | kExStyleTopmost, "spy", "", kStylePopup, 0, 0,
-                          10, 10, w, 0, nullptr);
+  Window t = createWindow(kExStyleTransparent | kExStyleTopmost, "spy", "", kStylePopup, 0, 0, 10,
+                          10, w, 0, nullptr);
   showWindow(t, kShow);
   EXPECT_EQ(activeWindow(), w) << "a tooltip is never activated";
 }

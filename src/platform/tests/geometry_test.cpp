@@ -44,9 +44,9 @@ TEST_F(Geometry, WindowFromPointFindsTheDeepestVisibleWindowOnTop) {
     Point screen;
     Window expected;
   };
-  for (Case c : {Case{{105, 105}, cg}, Case{{130, 150}, ca}, Case{{160, 150}, cb},
-                 Case{{120, 260}, w}, Case{{250, 260}, w}, Case{{99, 150}, nullptr},
-                 Case{{300, 150}, nullptr}}) {
+  for (Case c :
+       {Case{{105, 105}, cg}, Case{{130, 150}, ca}, Case{{160, 150}, cb}, Case{{120, 260}, w},
+        Case{{250, 260}, w}, Case{{99, 150}, nullptr}, Case{{300, 150}, nullptr}}) {
     EXPECT_EQ(windowFromPoint(c.screen), c.expected) << c.screen.x << "," << c.screen.y;
   }
 }
@@ -100,8 +100,8 @@ TEST_F(Geometry, TopLevelRectanglesAddTheFrameAroundTheClientArea) {
   Window w = topLevel(t, {100, 100, 282, 450}, style);
   Rect insets = frameInsets(style, 0);
   EXPECT_EQ(clientRect(w), (Rect{0, 0, 182, 350}));
-  EXPECT_EQ(windowRect(w), (Rect{100 - insets.left, 100 - insets.top, 282 + insets.right,
-                                 450 + insets.bottom}));
+  EXPECT_EQ(windowRect(w),
+            (Rect{100 - insets.left, 100 - insets.top, 282 + insets.right, 450 + insets.bottom}));
   EXPECT_EQ(clientToScreen(w, {0, 0}), (Point{100, 100}));
 }
 
@@ -142,8 +142,8 @@ TEST_F(Geometry, UserDataPropertiesIdsAndText) {
   ASSERT_TRUE(registerClass(plain));
   Spy& t = spy("t");
   Window w = topLevel(t, {0, 0, 50, 50});
-  Window c = createWindow(0, "plain", "label", kStyleChild | kStyleTabStop, 0, 0, 5, 5, w, 114,
-                          nullptr);
+  Window c =
+      createWindow(0, "plain", "label", kStyleChild | kStyleTabStop, 0, 0, 5, 5, w, 114, nullptr);
   EXPECT_EQ(windowId(c), 114u);
   EXPECT_EQ(childWithId(w, 114), c);
   EXPECT_EQ(childWithId(w, 115), nullptr);

@@ -183,9 +183,9 @@ TEST_F(Input, AltMakesSystemKeysButCtrlAltDoesNot) {
     std::vector<std::uint32_t> held;
     std::uint32_t expected;
   };
-  for (const Case& c : {Case{{}, kMsgKeyDown}, Case{{kKeyAlt}, kMsgSysKeyDown},
-                        Case{{kKeyControl, kKeyAlt}, kMsgKeyDown},
-                        Case{{kKeyControl}, kMsgKeyDown}}) {
+  for (const Case& c :
+       {Case{{}, kMsgKeyDown}, Case{{kKeyAlt}, kMsgSysKeyDown},
+        Case{{kKeyControl, kKeyAlt}, kMsgKeyDown}, Case{{kKeyControl}, kMsgKeyDown}}) {
     for (auto k : c.held) testdriver::pressKey(k);
     testdriver::pump();
     got.clear();

@@ -61,9 +61,9 @@ TEST_F(MessageOrder, DestroyGoesDownForDestroyAndUpForNcDestroyAfterOwnedWindows
   EXPECT_EQ(ownerWindow(p), t);  // owned through the child's top-level window
   log.clear();
   ASSERT_TRUE(destroyWindow(t));
-  EXPECT_EQ(only({"destroy"}), (Log{"popup destroy", "popup ncdestroy", "top destroy",
-                                    "kid destroy", "grandkid destroy", "grandkid ncdestroy",
-                                    "kid ncdestroy", "top ncdestroy"}));
+  EXPECT_EQ(only({"destroy"}),
+            (Log{"popup destroy", "popup ncdestroy", "top destroy", "kid destroy",
+                 "grandkid destroy", "grandkid ncdestroy", "kid ncdestroy", "top ncdestroy"}));
   EXPECT_FALSE(isWindow(t));
   EXPECT_FALSE(isWindow(k));
   EXPECT_FALSE(isWindow(p));

@@ -31,39 +31,72 @@ struct Spy {
 
 inline const char* messageName(std::uint32_t m) {
   switch (m) {
-    case kMsgCreate: return "create";
-    case kMsgDestroy: return "destroy";
-    case kMsgNcDestroy: return "ncdestroy";
-    case kMsgMove: return "move";
-    case kMsgSize: return "size";
-    case kMsgActivate: return "activate";
-    case kMsgSetFocus: return "setfocus";
-    case kMsgKillFocus: return "killfocus";
-    case kMsgEnable: return "enable";
-    case kMsgPaint: return "paint";
-    case kMsgClose: return "close";
-    case kMsgEraseBackground: return "erase";
-    case kMsgShowWindow: return "show";
-    case kMsgActivateApp: return "activateapp";
-    case kMsgKeyDown: return "keydown";
-    case kMsgKeyUp: return "keyup";
-    case kMsgChar: return "char";
-    case kMsgSysKeyDown: return "syskeydown";
-    case kMsgSysKeyUp: return "syskeyup";
-    case kMsgTimer: return "timer";
-    case kMsgMouseMove: return "mousemove";
-    case kMsgLButtonDown: return "ldown";
-    case kMsgLButtonUp: return "lup";
-    case kMsgLButtonDoubleClick: return "ldouble";
-    case kMsgRButtonDown: return "rdown";
-    case kMsgRButtonUp: return "rup";
-    case kMsgMButtonDown: return "mdown";
-    case kMsgMButtonUp: return "mup";
-    case kMsgMouseWheel: return "wheel";
-    case kMsgCaptureChanged: return "capturechanged";
-    case kMsgDropFiles: return "dropfiles";
-    case kMsgDpiChanged: return "dpichanged";
-    default: return nullptr;
+    case kMsgCreate:
+      return "create";
+    case kMsgDestroy:
+      return "destroy";
+    case kMsgNcDestroy:
+      return "ncdestroy";
+    case kMsgMove:
+      return "move";
+    case kMsgSize:
+      return "size";
+    case kMsgActivate:
+      return "activate";
+    case kMsgSetFocus:
+      return "setfocus";
+    case kMsgKillFocus:
+      return "killfocus";
+    case kMsgEnable:
+      return "enable";
+    case kMsgPaint:
+      return "paint";
+    case kMsgClose:
+      return "close";
+    case kMsgEraseBackground:
+      return "erase";
+    case kMsgShowWindow:
+      return "show";
+    case kMsgActivateApp:
+      return "activateapp";
+    case kMsgKeyDown:
+      return "keydown";
+    case kMsgKeyUp:
+      return "keyup";
+    case kMsgChar:
+      return "char";
+    case kMsgSysKeyDown:
+      return "syskeydown";
+    case kMsgSysKeyUp:
+      return "syskeyup";
+    case kMsgTimer:
+      return "timer";
+    case kMsgMouseMove:
+      return "mousemove";
+    case kMsgLButtonDown:
+      return "ldown";
+    case kMsgLButtonUp:
+      return "lup";
+    case kMsgLButtonDoubleClick:
+      return "ldouble";
+    case kMsgRButtonDown:
+      return "rdown";
+    case kMsgRButtonUp:
+      return "rup";
+    case kMsgMButtonDown:
+      return "mdown";
+    case kMsgMButtonUp:
+      return "mup";
+    case kMsgMouseWheel:
+      return "wheel";
+    case kMsgCaptureChanged:
+      return "capturechanged";
+    case kMsgDropFiles:
+      return "dropfiles";
+    case kMsgDpiChanged:
+      return "dpichanged";
+    default:
+      return nullptr;
   }
 }
 
@@ -123,8 +156,7 @@ class PlatformTest : public ::testing::Test {
     spy.log = &log;
     Rect insets = frameInsets(style, 0);
     Window w = createWindow(0, "spy", spy.name.c_str(), style, client.left - insets.left,
-                            client.top - insets.top,
-                            rectWidth(client) + insets.left + insets.right,
+                            client.top - insets.top, rectWidth(client) + insets.left + insets.right,
                             rectHeight(client) + insets.top + insets.bottom, nullptr, 0, &spy);
     EXPECT_NE(w, nullptr);
     showWindow(w, kShow);
@@ -135,9 +167,8 @@ class PlatformTest : public ::testing::Test {
   Window child(Spy& spy, Window parent, Rect rect, std::uintptr_t id = 0,
                const char* className = "spy") {
     spy.log = &log;
-    Window w = createWindow(0, className, spy.name.c_str(), kStyleChild | kStyleVisible,
-                            rect.left, rect.top, rectWidth(rect), rectHeight(rect), parent, id,
-                            &spy);
+    Window w = createWindow(0, className, spy.name.c_str(), kStyleChild | kStyleVisible, rect.left,
+                            rect.top, rectWidth(rect), rectHeight(rect), parent, id, &spy);
     EXPECT_NE(w, nullptr);
     return w;
   }

@@ -151,7 +151,8 @@ TEST_F(RenderToFileTest, AnEmptyOutputIsTooLargeAndCreatesNothing) {
 // input is a sparse file of nearly 2 GB, so it costs no disk space.
 TEST_F(RenderToFileTest, AnOutputBeyondTheRiffSizeIsRefusedBeforeAnyFile) {
   const std::uint32_t dataBytes = 2000000000u;
-  Bytes header = test::WaveBuilder().fmt(test::pcmFmt(2, 16)).chunkSized("data", dataBytes, {}).bytes();
+  Bytes header =
+      test::WaveBuilder().fmt(test::pcmFmt(2, 16)).chunkSized("data", dataBytes, {}).bytes();
   const std::string input = dir_.write("in.wav", header);
   ASSERT_EQ(truncate(input.c_str(), static_cast<off_t>(header.size() + dataBytes)), 0);
   ASSERT_TRUE(loadSource(source_, input.c_str(), nullptr, nullptr, nullptr));

@@ -134,8 +134,8 @@ const char* decodeIntoMemory(Source& source, const Progress& progress) {
   for (std::int32_t done = 0; done < source.sampleCount; done += kDecodeRun) {
     const std::int32_t n = std::min(kDecodeRun, source.sampleCount - done);
     if (!report(progress, static_cast<double>(done) / source.sampleCount)) return kCancelled;
-    const char* message = kReadFailed;
-    if (!readFrames16(source.reader, done / channels, n / channels, run, message)) {
+    const char* ignored = nullptr;  // a load reports every read failure alike
+    if (!readFrames16(source.reader, done / channels, n / channels, run, ignored)) {
       return kReadFailed;
     }
     const std::int32_t firstFrame = done / channels;
@@ -171,8 +171,8 @@ const char* scanOverview(Source& source, const Progress& progress) {
     if (!report(progress, static_cast<double>(column) / kOverviewColumns)) return kCancelled;
     for (std::uint32_t frame = start; frame < end; frame += runFrames) {
       const std::uint32_t n = std::min(runFrames, end - frame);
-      const char* message = kReadFailed;
-      if (!readFrames16(source.reader, frame, n, run, message)) return kReadFailed;
+      const char* ignored = nullptr;  // a load reports every read failure alike
+      if (!readFrames16(source.reader, frame, n, run, ignored)) return kReadFailed;
       for (std::uint32_t i = 0; i < n * channels; ++i) {
         fold(source, column, static_cast<float>(run[i]) * kSampleScale);
       }

@@ -243,6 +243,9 @@ class TempDir {
 
   std::string write(const std::string& name, const Bytes& bytes) const {
     const std::string file = path_ + "/" + name;
+    // A new file rather than a truncated one: ext4 flushes a file that was
+    // truncated and rewritten when it is closed, which makes loops crawl.
+    std::remove(file.c_str());
     std::FILE* out = std::fopen(file.c_str(), "wb");
     EXPECT_NE(out, nullptr) << file;
     if (out != nullptr) {

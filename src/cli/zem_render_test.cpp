@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -130,7 +132,8 @@ TEST_F(ZemRender, BadUsageExitsWithTwoAndNamesTheOption) {
     const char* firstLine;
   };
   const Case cases[] = {
-      {{"--duration", "2000", "Loop.WAV"}, "zem-render: --duration takes a whole number from 25 to 1000"},
+      {{"--duration", "2000", "Loop.WAV"},
+       "zem-render: --duration takes a whole number from 25 to 1000"},
       {{"--pitch", "30", "Loop.WAV"}, "zem-render: --pitch takes semitones from -24 to 24"},
       {{"--bogus", "Loop.WAV"}, "zem-render: unknown option --bogus"},
       {{}, "zem-render: no input file given"},

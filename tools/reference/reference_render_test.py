@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+# The source tree stays clean: no __pycache__ beside the reference.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import zem_reference as ref  # noqa: E402
 

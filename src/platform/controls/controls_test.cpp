@@ -139,7 +139,16 @@ TEST_F(Controls, StaticTextShowsItsTextAndRepaintsWhenItChanges) {
   const std::int32_t rendering = inkRight(area, kControlFace);
   EXPECT_GT(rendering, 8 + 20) << "no text drawn";
   EXPECT_LT(rendering, 8 + 120);
-  // Text in the text colour somewhere: the darkest pixel is near kControlText.
+  // Fully inked pixels carry the text colour itself.
+  const Surface* frame = windowFramebuffer(dialog);
+  ASSERT_NE(frame, nullptr);
+  bool inked = false;
+  for (std::int32_t y = area.top; y < area.bottom; ++y) {
+    for (std::int32_t x = area.left; x < area.right; ++x) {
+      inked = inked || surfacePixel(*frame, x, y) == kControlText;
+    }
+  }
+  EXPECT_TRUE(inked);
   ASSERT_TRUE(setWindowText(label, "cancelling..."));
   const std::int32_t cancelling = inkRight(area, kControlFace);
   EXPECT_GT(cancelling, rendering) << "the longer text did not replace the shorter";

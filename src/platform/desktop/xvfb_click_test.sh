@@ -127,6 +127,21 @@ xdotool mouseup 1
 expect_line '^up 250 150$'
 expect_line '^capture lost$'
 
+# Coming back into the window during the drag must not end the grab: the
+# release after leaving again still arrives.
+xdotool mousemove $((left + 30)) $((top + 70)) mousedown 1
+expect_line '^down 30 70$'
+xdotool mousemove $((left + 35)) $((top + 72))
+expect_line '^move 35 72 captured$'
+xdotool mousemove $((left + 250)) $((top + 150))
+expect_line '^move 250 150 captured$'
+xdotool mousemove $((left + 60)) $((top + 70))
+expect_line '^move 60 70 captured$'
+xdotool mousemove $((left + 300)) $((top + 200))
+expect_line '^move 300 200 captured$'
+xdotool mouseup 1
+expect_line '^up 300 200$'
+
 # Losing the desktop's focus ends a capture: the focus goes to the root
 # window, as when another program is activated.
 root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')

@@ -1,7 +1,5 @@
 #include "audio/file_writer.h"
 
-#include <fcntl.h>
-
 namespace zem {
 
 namespace {
@@ -12,9 +10,8 @@ namespace {
 // nothing but time.
 void startWriteback(FileWriter& writer) {
   if (writer.written - writer.writebackFrom < kWritebackRun) return;
-  ::sync_file_range(writer.file, static_cast<off_t>(writer.writebackFrom),
-                    static_cast<off_t>(writer.written - writer.writebackFrom),
-                    SYNC_FILE_RANGE_WRITE);
+  platform::startWriteback(writer.file, writer.writebackFrom,
+                           writer.written - writer.writebackFrom);
   writer.writebackFrom = writer.written;
 }
 

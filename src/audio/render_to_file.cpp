@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "audio/file_writer.h"
 #include "audio/grain_engine.h"
@@ -42,14 +41,6 @@ void writeHeader(FileWriter& writer, std::uint32_t channels, std::uint32_t rate,
   writeU16(writer, 16);
   write(writer, "data", 4);
   writeU32(writer, dataSize);
-}
-
-// The unique file is created private to its owner; the rendered file should
-// look like any other file the user makes: 0666 less the umask.
-bool giveNewFilePermissions(const char* path) {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return ::chmod(path, 0666 & ~mask) == 0;
 }
 
 }  // namespace
@@ -116,7 +107,9 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
   if (!close(writer)) return fail(nullptr);
   if (progress != nullptr && !progress(userData, 1.0)) return fail("cancelled");
 
-  if (!giveNewFilePermissions(temp)) return fail(nullptr);
+  // The unique file is created private to its owner; the rendered file
+  // should look like any other file the user makes.
+  if (!platform::setFileAttributes(temp, platform::kAttrNormal)) return fail(nullptr);
   // rename replaces the target in one step, read-only or not: there is no
   // moment at which the target is missing, so no backup is needed.
   if (!platform::renameFile(temp, path)) return fail(nullptr);

@@ -3,9 +3,10 @@
 //   zem_dialog_probe open
 //   zem_dialog_probe save <initial name>
 //   zem_dialog_probe message <text>
-// Output: "result <-1|0|1>", the chosen path on "path <...>", and "posted <n>":
-// how many messages, posted from another thread while the dialog was open,
-// our window received before the dialog returned.
+// Output: "result <-1|0|1>", the chosen path on "path <...>", and what our
+// window got while the dialog was open: "posted <n>" messages posted from
+// another thread, "timers <n>" ticks of its 50 ms timer and "paints <n>"
+// paints (each tick invalidates it).
 
 #include <cstdio>
 #include <cstring>
@@ -20,12 +21,29 @@ namespace zem::platform {
 namespace {
 
 constexpr std::uint32_t kPing = kMsgApp + 7;
-int pings = 0;
+constexpr std::uintptr_t kTick = 1;
+
+struct Seen {
+  int pings = 0;
+  int timers = 0;
+  int paints = 0;
+};
+Seen seen;
 
 LResult probeProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
-  if (message == kPing) {
-    pings += 1;
-    return 0;
+  switch (message) {
+    case kPing:
+      seen.pings += 1;
+      return 0;
+    case kMsgTimer:
+      seen.timers += 1;
+      invalidateRect(window, nullptr, false);
+      return 0;
+    case kMsgPaint:
+      seen.paints += 1;
+      break;
+    default:
+      break;
   }
   return defaultWindowProc(window, message, wParam, lParam);
 }
@@ -59,6 +77,12 @@ int run(int argc, char** argv) {
     owner = createWindow(0, "zemDialogProbe", "probe", kStyleCaption | kStyleVisible, 0, 0, 120,
                          80, nullptr, 0, nullptr);
   }
+  if (owner != nullptr) {
+    // Whatever painting happened before the dialog does not count.
+    dispatchPendingMessages();
+    setTimer(owner, kTick, 50);
+  }
+  seen = Seen{};
   Poster poster{owner, createEvent(true, false)};
   ThreadHandle thread = owner != nullptr ? startThread(post, &poster) : nullptr;
 
@@ -82,7 +106,7 @@ int run(int argc, char** argv) {
     }
     result = showFileDialog(options, name, sizeof name);
   }
-  const int seen = pings;
+  const Seen during = seen;
   setEvent(poster.stop);
   if (thread != nullptr) {
     joinThread(thread);
@@ -92,7 +116,7 @@ int run(int argc, char** argv) {
   if (result == DialogResult::kOk && mode[0] != 'm') {
     std::printf("path %s\n", name);
   }
-  std::printf("posted %d\n", seen);
+  std::printf("posted %d\ntimers %d\npaints %d\n", during.pings, during.timers, during.paints);
   std::printf("owner %s\n", owner == nullptr ? "none" : isWindowEnabled(owner) ? "enabled"
                                                                                : "disabled");
   std::fflush(stdout);

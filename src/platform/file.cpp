@@ -31,6 +31,26 @@ bool copyText(const char* text, std::size_t length, char* out, std::size_t size)
   return true;
 }
 
+// Read from the kernel's status record where it has one: setting and
+// restoring the umask would race with files other threads create meanwhile.
+mode_t currentUmask() {
+  FileHandle status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (status >= 0) {
+    char text[4096];
+    ssize_t length = ::read(status, text, sizeof text - 1);
+    ::close(status);
+    if (length > 0) {
+      text[length] = '\0';
+      if (const char* line = std::strstr(text, "\nUmask:")) {
+        return static_cast<mode_t>(std::strtoul(line + 8, nullptr, 8) & 0777);
+      }
+    }
+  }
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 FileHandle openFile(const char* path, unsigned flags) {
@@ -88,6 +108,11 @@ bool writeAll(FileHandle file, const void* bytes, std::size_t count) {
 }
 
 bool syncFile(FileHandle file) { return retry([&] { return ::fsync(file); }) == 0; }
+
+void startWriteback(FileHandle file, std::uint64_t offset, std::uint64_t length) {
+  ::sync_file_range(file, static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
+}
 
 bool fullPath(const char* path, char* out, std::size_t size) {
   if (path == nullptr || path[0] == '\0' || size == 0) return false;
@@ -170,16 +195,9 @@ bool fileAttributes(const char* path, std::uint32_t& attributes) {
 bool setFileAttributes(const char* path, std::uint32_t attributes) {
   struct stat info;
   if (::stat(path, &info) != 0) return false;
-  mode_t mode = info.st_mode & 07777;
-  if (attributes & kAttrReadOnly) {
-    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-  } else {
-    // Writable as a freshly created file of this user would be.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode |= static_cast<mode_t>(0666 & ~mask) & (S_IWUSR | S_IWGRP | S_IWOTH);
-    mode |= S_IWUSR;
-  }
+  constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+  mode_t mode = (attributes & kAttrReadOnly) ? (info.st_mode & 07777 & ~kWriteBits)
+                                             : (0666 & ~currentUmask());
   return ::chmod(path, mode) == 0;
 }
 

@@ -32,6 +32,9 @@ bool readExact(FileHandle file, void* buffer, std::size_t count);
 bool writeAll(FileHandle file, const void* bytes, std::size_t count);
 // Flushes the file's data to the disk.
 bool syncFile(FileHandle file);
+// Starts writing a byte range of the file to the disk without waiting for
+// it, so that a later syncFile has little left to do. Only a hint.
+void startWriteback(FileHandle file, std::uint64_t offset, std::uint64_t length);
 
 // The absolute form of `path` (relative to the current directory, "." and
 // ".." segments folded, links not followed). Fails when the result needs
@@ -55,6 +58,8 @@ enum : std::uint32_t {
   kAttrNormal = 0x80,
 };
 bool fileAttributes(const char* path, std::uint32_t& attributes);
+// kAttrNormal gives the permissions of a file the user newly creates (0666
+// less the umask); kAttrReadOnly takes every write permission away.
 bool setFileAttributes(const char* path, std::uint32_t attributes);
 
 // Directory of the running executable, without a trailing "/".

@@ -110,6 +110,15 @@ TEST_F(TempDir, RenameReplacesAndAttributesFollowWriteBits) {
   ASSERT_TRUE(fileAttributes(dir_.c_str(), attributes));
   EXPECT_EQ(attributes, kAttrDirectory);
 
+  // Normal means what a new file of this user gets, whatever the mode was.
+  ASSERT_EQ(chmod(to.c_str(), 0400), 0);
+  mode_t mask = umask(027);
+  ASSERT_TRUE(setFileAttributes(to.c_str(), kAttrNormal));
+  umask(mask);
+  struct stat info;
+  ASSERT_EQ(stat(to.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
   EXPECT_TRUE(syncDirectory(dir_.c_str()));
   EXPECT_TRUE(deleteFile(to.c_str()));
   EXPECT_FALSE(deleteFile(to.c_str()));

@@ -118,17 +118,19 @@ mkdir "$work/music"
 : > "$work/music/exists.wav"
 
 # Save: the proposed name is replaced by a typed path without extension,
-# which gets ".wav"; the owner is disabled only while the dialog is open and
-# posted messages arrive meanwhile.
+# which gets ".wav"; the owner is disabled only while the dialog is open, and
+# meanwhile posted messages, timers and paints reach our window.
 expect "result 1" "path $work/music/out.wav" "owner enabled"
 run_case "save adds the default extension" "$work/expected" \
   "focus_window save && xdotool key ctrl+a && xdotool type --delay 20 '$work/music/out' \
    && sleep 0.5 && xdotool key Return" \
   save drums_100-0-3528.wav
-if ! grep -qE '^posted [1-9]' "$work/out"; then
-  echo "FAIL posted messages did not arrive while the dialog was open"
-  failures=$((failures + 1))
-fi
+for kind in posted timers paints; do
+  if ! grep -qE "^$kind [1-9]" "$work/out"; then
+    echo "FAIL no $kind reached our window while the dialog was open"
+    failures=$((failures + 1))
+  fi
+done
 
 # Save onto an existing file whose name was typed without extension: asked,
 # and "yes" takes it.

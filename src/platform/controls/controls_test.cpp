@@ -139,16 +139,23 @@ TEST_F(Controls, StaticTextShowsItsTextAndRepaintsWhenItChanges) {
   const std::int32_t rendering = inkRight(area, kControlFace);
   EXPECT_GT(rendering, 8 + 20) << "no text drawn";
   EXPECT_LT(rendering, 8 + 120);
-  // Fully inked pixels carry the text colour itself.
+  // The text is drawn in the text colour: its most inked pixels come close to
+  // it (small anti-aliased strokes never cover a pixel entirely).
   const Surface* frame = windowFramebuffer(dialog);
   ASSERT_NE(frame, nullptr);
-  bool inked = false;
+  Colour darkest = kControlFace;
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
     for (std::int32_t x = area.left; x < area.right; ++x) {
-      inked = inked || surfacePixel(*frame, x, y) == kControlText;
+      const Colour c = surfacePixel(*frame, x, y);
+      const auto sum = [](Colour v) { return redOf(v) + greenOf(v) + blueOf(v); };
+      if (sum(c) < sum(darkest)) {
+        darkest = c;
+      }
     }
   }
-  EXPECT_TRUE(inked);
+  EXPECT_LE(redOf(darkest), redOf(kControlText) + 24);
+  EXPECT_LE(greenOf(darkest), greenOf(kControlText) + 24);
+  EXPECT_LE(blueOf(darkest), blueOf(kControlText) + 24);
   ASSERT_TRUE(setWindowText(label, "cancelling..."));
   const std::int32_t cancelling = inkRight(area, kControlFace);
   EXPECT_GT(cancelling, rendering) << "the longer text did not replace the shorter";
@@ -247,7 +254,8 @@ TEST_F(Controls, DialogKeysSendTheClassicCommands) {
 
 TEST_F(Controls, TabMovesTheFocusRoundTheTabStops) {
   const std::uint32_t style = kStyleChild | kStyleVisible | kStyleTabStop;
-  Window second = createWindow(0, kButtonClass, "again", style, 120, 60, 72, 24, dialog, 7, nullptr);
+  Window second =
+      createWindow(0, kButtonClass, "again", style, 120, 60, 72, 24, dialog, 7, nullptr);
   Window skipped = createWindow(0, kButtonClass, "off", style, 40, 60, 72, 24, dialog, 8, nullptr);
   enableWindow(skipped, false);
   setFocus(button);

@@ -72,15 +72,16 @@ TEST_F(UiText, InksOnlyInsideTheBoxInTheGivenColourOverTheBackground) {
   EXPECT_LE(std::abs((ink.bounds.left - box.left) - (box.right - ink.bounds.right)), 2);
 
   // Every inked pixel lies between the background and the ink colour, channel
-  // by channel: red stays high, blue and green drop together, and at least
-  // one pixel is fully inked. A red/blue swap would show as blue ink.
-  bool solid = false;
+  // by channel: red stays high, blue and green drop together, and the most
+  // inked pixels come close to the ink (small strokes rarely cover a pixel
+  // entirely). A red/blue swap would show as blue ink.
+  std::uint32_t least = 255;
   for (const Colour pixel : surface.pixels) {
     EXPECT_GE(redOf(pixel), 200u);
     EXPECT_EQ(greenOf(pixel), blueOf(pixel));
-    solid = solid || pixel == red;
+    least = std::min(least, greenOf(pixel));
   }
-  EXPECT_TRUE(solid);
+  EXPECT_LE(least, 24u);
 }
 
 TEST_F(UiText, StaysInsideTheCanvasClipAndOrigin) {

@@ -24,9 +24,11 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 probe_pid=
+# Runs under set -e: no command here may fail, or the rest would be skipped.
 cleanup() {
-  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n $probe_pid ]]; then kill "$probe_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -9,7 +9,6 @@ zem_library(zem_platform_desktop
     desktop/sdl_cursor.cpp
     desktop/sdl_display.cpp
     desktop/sdl_events.cpp
-    desktop/sdl_grab.cpp
     desktop/sdl_keys.cpp
     desktop/sdl_present.cpp
     desktop/sdl_windows.cpp

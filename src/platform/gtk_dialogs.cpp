@@ -52,7 +52,11 @@ gboolean keepLoopGoing(gpointer) {
 
 // Alternates GTK's iterations with our loop's ready work until the dialog
 // answers. A quit request stays queued for our own loop to see afterwards.
+// A dialog opened by a message dispatched here nests; the wake hook stays
+// until the outermost one ends.
 void runNested(Modal& modal) {
+  static int depth = 0;
+  depth += 1;
   setWakeHook(wakeGtk);
   const guint tick = g_timeout_add(kNestedLoopPeriodMs, keepLoopGoing, nullptr);
   while (!modal.done) {
@@ -60,8 +64,14 @@ void runNested(Modal& modal) {
     dispatchPendingMessages();
   }
   g_source_remove(tick);
-  setWakeHook(nullptr);
-  // Lets the closed dialog leave the screen.
+  depth -= 1;
+  if (depth == 0) {
+    setWakeHook(nullptr);
+  }
+}
+
+// Lets a closed dialog leave the screen before the caller goes on.
+void settle() {
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
 }
@@ -115,8 +125,7 @@ gint runGtkMessage(Window owner, const char* title, const char* text, GtkMessage
   gtk_window_present(GTK_WINDOW(dialog));
   runNested(modal);
   gtk_widget_destroy(dialog);
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+  settle();
   return modal.response;
 }
 
@@ -200,6 +209,7 @@ DialogResult runChooser(const FileDialogOptions& options, const std::string& ini
     }
   }
   g_object_unref(native);
+  settle();
   return result;
 }
 

@@ -13,6 +13,7 @@ printed.
 
 import math
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -298,14 +299,14 @@ def first_difference(expected, actual):
         frame, ch, value(expected), value(actual))
 
 
-def run_case(zem_render, work, input_path, args):
+def run_case(zem_render, work, input_path, args, curves_files=CURVES_FILES):
     """None when both agree, otherwise a description of the mismatch."""
     options_args = []
     for arg in args:
         if arg.startswith('@'):
             curves = os.path.join(work, arg[1:] + '.txt')
             with open(curves, 'w') as f:
-                f.write(CURVES_FILES[arg[1:]])
+                f.write(curves_files[arg[1:]])
             options_args += ['--curves', curves]
         else:
             options_args.append(arg)
@@ -328,6 +329,58 @@ def run_case(zem_render, work, input_path, args):
     if actual == expected:
         return None
     return first_difference(expected, actual)
+
+
+# ---------------------------------------------------------------------------
+# Combinations that no table lists: inputs and option sets drawn from a
+# fixed-seed generator, the same on every run.
+
+RANDOM_CASES = 150
+
+
+def random_curve(rng, name):
+    xs = [0.0]
+    for _ in range(rng.randint(0, 5)):
+        x = round(rng.uniform(xs[-1] + 0.001, 0.999), 4)
+        if x >= 0.999:
+            break
+        xs.append(x)
+    xs.append(1.0)
+    return ['%s %r %r %s' % (name, x, round(rng.uniform(-1, 1), 3), rng.choice(ref.SHAPES))
+            for x in xs]
+
+
+def random_case(rng):
+    """(input description, arguments, curves text or None) of one drawn case."""
+    channels = rng.choice((1, 2))
+    rate = rng.choice((8000, 11025, 22050, 44100, 48000, 96000))
+    bits, is_float = rng.choice(((16, False), (16, False), (8, False), (24, False),
+                                 (32, False), (32, True)))
+    frames = rng.choice((1, 2, 5, 50, 500, 3000, 8000))
+    wave = (channels, rate, bits, is_float, rng.random() < 0.2, frames, rng.randint(1, 10**6))
+    args = []
+    if rng.random() < 0.6:
+        args += ['--duration', str(rng.randint(25, 300 if frames > 1000 else 1000))]
+    if rng.random() < 0.6:
+        args += ['--pitch', '%.2f' % rng.uniform(-24, 24)]
+    if rng.random() < 0.6:
+        args += ['--grain', str(rng.choice((rng.randint(1, 2000), rng.randint(1, 120))))]
+    for option in ('--spacing', '--xfade', '--dur-rnd', '--pitch-rnd', '--grain-rnd'):
+        if rng.random() < 0.4:
+            args += [option, str(rng.choice((0, 100, rng.randint(0, 100))))]
+    for flag in ('--no-interpolation', '--equal-power', '--reverse'):
+        if rng.random() < 0.3:
+            args.append(flag)
+    curves = None
+    if rng.random() < 0.3:
+        lines = []
+        for name in ('pitch', 'duration', 'grain'):
+            if rng.random() < 0.7:
+                lines += random_curve(rng, name)
+        curves = '\n'.join(lines) + '\n'
+        args.append('@random')
+    args += ['--seed', str(rng.randint(0, 4294967295))]
+    return wave, args, curves
 
 
 def main(argv):
@@ -355,6 +408,25 @@ def main(argv):
                     shown = ' '.join('--curves ' + a[1:] if a.startswith('@') else a
                                      for a in args)
                     print('MISMATCH %s [%s]\n    %s' % (label, shown, problem))
+        rng = random.Random(20261230)
+        for number in range(RANDOM_CASES):
+            wave, args, curves = random_case(rng)
+            label = 'random %d' % number
+            if pattern not in label:
+                continue
+            cases += 1
+            channels, rate, bits, is_float, extensible, frames, seed = wave
+            input_path = os.path.join(work, 'random.wav')
+            wave_file(input_path, channels, rate, bits, is_float, extensible, frames, seed)
+            problem = run_case(zem_render, work, input_path, args, {'random': curves})
+            if problem:
+                failures += 1
+                print('MISMATCH %s: %d channels, %d Hz, %d bits%s%s, %d frames, seed %d [%s]\n'
+                      '    %s' % (label, channels, rate, bits, ' float' if is_float else '',
+                                  ' extensible' if extensible else '', frames, seed,
+                                  ' '.join(args), problem))
+                if curves:
+                    print('    curves file:\n        ' + curves.strip().replace('\n', '\n        '))
     print('%d of %d cases agree byte for byte' % (cases - failures, cases))
     return 1 if failures or cases == 0 else 0
 

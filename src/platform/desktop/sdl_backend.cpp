@@ -14,7 +14,6 @@
 #include "platform/desktop/sdl_cursor.h"
 #include "platform/desktop/sdl_display.h"
 #include "platform/desktop/sdl_events.h"
-#include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_present.h"
 #include "platform/desktop/sdl_windows.h"
 #include "platform/message_loop.h"
@@ -234,6 +233,12 @@ void releaseNativeCursor(Cursor cursor) {
   cursor->native = nullptr;
 }
 
+void grabNativeMouse(bool on) {
+  // Fails when none of our windows has the keyboard focus; the capture then
+  // holds inside our windows only.
+  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
 void shutdownNative() {
   stopSdlEvents();
   shownCursor = nullptr;
@@ -294,7 +299,7 @@ bool startPlatform() {
   backend.frameInsets = frameInsetsNative;
   backend.setCursor = setNativeCursor;
   backend.releaseCursor = releaseNativeCursor;
-  backend.grabMouse = setPointerGrab;
+  backend.grabMouse = grabNativeMouse;
   installBackend(backend);
   return true;
 }

@@ -7,7 +7,6 @@
 
 #include "platform/backend.h"
 #include "platform/desktop/sdl_display.h"
-#include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_keys.h"
 #include "platform/desktop/sdl_windows.h"
 
@@ -66,11 +65,7 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
   NativeWindow* native = nativeWindowForId(event.windowID);
   if (!native) return;
   switch (event.event) {
-    case SDL_WINDOWEVENT_ENTER:
-      notePointerGrabAtRisk();
-      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      notePointerGrabAtRisk();
       focusLossPending = false;
       queue(InputEvent::Kind::kFocusGained, native);
       break;
@@ -224,7 +219,6 @@ void translateSdlEvent(const SDL_Event& event) {
 }
 
 void finishSdlEventBatch() {
-  restorePointerGrab();
   if (!focusLossPending) return;
   focusLossPending = false;
   if (SDL_GetKeyboardFocus() == nullptr) queue(InputEvent::Kind::kFocusLost, nullptr);

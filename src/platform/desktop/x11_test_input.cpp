@@ -10,14 +10,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/desktop/sdl_backend.h"
 #include "platform/keys.h"
-
-extern char** environ;
 
 namespace zem::platform::x11test {
 namespace {
@@ -94,21 +93,30 @@ bool startPrivateServer() {
   if (pipe(fds) != 0) return false;
   char fdText[16];
   std::snprintf(fdText, sizeof fdText, "%d", fds[1]);
-  char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), fdText,
-                        const_cast<char*>("-screen"), const_cast<char*>("0"),
-                        const_cast<char*>("1280x800x24"), const_cast<char*>("-nolisten"),
-                        const_cast<char*>("tcp"), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv, environ) != 0) {
-    std::fputs("Xvfb is not installed (Debian package xvfb): desktop tests skipped\n", stderr);
+  const pid_t pid = fork();
+  if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
     return false;
   }
+  if (pid == 0) {
+    // The server dies with the test even when the test is killed, and keeps
+    // no handle on the test runner's output.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    close(fds[0]);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", fdText, "-screen", "0", "1280x800x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
   close(fds[1]);
   serverPid = pid;
   std::atexit(stopServer);
-  // Xvfb writes the display number once it accepts connections.
+  // Xvfb writes the display number once it accepts connections; the pipe
+  // closes without a word when it cannot be started.
   char number[16] = {};
   std::size_t length = 0;
   while (length + 1 < sizeof number) {
@@ -119,7 +127,8 @@ bool startPrivateServer() {
   }
   close(fds[0]);
   if (length == 0) {
-    std::fputs("Xvfb did not start: desktop tests skipped\n", stderr);
+    std::fputs("Xvfb is missing (Debian package xvfb) or did not start: desktop tests skipped\n",
+               stderr);
     stopServer();
     return false;
   }

@@ -21,8 +21,9 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zem-xvfb.XXXXXX")
 xvfb_pid=
 probe_pid=
 cleanup() {
-  [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n $probe_pid ]]; then kill "$probe_pid" 2>/dev/null; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null; fi
+  wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

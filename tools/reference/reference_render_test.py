@@ -6,9 +6,11 @@ Usage: reference_render_test.py ZEM_RENDER [CASE_FILTER]
 
 The inputs are written here from a fixed-seed generator: mixed sines, noise,
 full-scale runs and values beyond full scale, in every integer width, 32-bit
-float and the extensible header. Each option set carries an explicit seed.
-On a mismatch the option set, the first differing frame and both values are
-printed.
+float and the extensible header. A table of option sets is run over them,
+then a fixed-seed draw of further inputs and option combinations. Every
+option set carries an explicit seed. On a mismatch the option set, the first
+differing frame and both values are printed. CASE_FILTER keeps only the cases
+whose label contains it.
 """
 
 import math

@@ -21,6 +21,8 @@
 namespace zem::platform {
 namespace {
 
+constexpr Uint32 kStagingFormat = SDL_PIXELFORMAT_XRGB8888;
+
 Cursor shownCursor = nullptr;
 bool cursorHidden = false;
 
@@ -74,6 +76,7 @@ bool createNativeWindow(Window window, const NativeWindowInfo& info) {
 void destroyNativeWindow(Window window) {
   NativeWindow* native = nativeWindowOf(window);
   if (!native) return;
+  if (native->staging) SDL_FreeSurface(native->staging);
   SDL_DestroyWindow(native->sdl);
   removeNativeWindow(window);
 }
@@ -134,18 +137,39 @@ void raiseNativeWindow(Window window) {
   if (SDL_GetKeyboardFocus() != sdl) SDL_SetWindowInputFocus(sdl);
 }
 
+// A display of another depth (16 bits, say) gets the pixels through a
+// 32-bit surface of the window's size that SDL converts from.
+SDL_Surface* stagingFor(NativeWindow& native, int width, int height) {
+  if (native.staging && (native.staging->w != width || native.staging->h != height)) {
+    SDL_FreeSurface(native.staging);
+    native.staging = nullptr;
+  }
+  if (!native.staging) {
+    native.staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kStagingFormat);
+  }
+  return native.staging;
+}
+
 void presentNative(Window window, const Surface& framebuffer, const Rect& dirty) {
   NativeWindow* native = nativeWindowOf(window);
   if (!native) return;
   SDL_Surface* target = SDL_GetWindowSurface(native->sdl);
+  if (!target) return;
   PixelLayout layout{};
-  if (!target || !pixelLayoutOf(target->format->format, layout)) return;
-  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-  const Rect written = presentScaled(framebuffer, dirty, target->pixels, target->pitch,
-                                     {target->w, target->h}, layout, native->scale);
-  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  const bool direct = pixelLayoutOf(target->format->format, layout);
+  if (!direct) return;
+  SDL_Surface* pixels = direct ? target : stagingFor(*native, target->w, target->h);
+  if (!pixels || (!direct && !pixelLayoutOf(kStagingFormat, layout))) return;
+  if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;
+  const Rect written = presentScaled(framebuffer, dirty, pixels->pixels, pixels->pitch,
+                                     {pixels->w, pixels->h}, layout, native->scale);
+  if (SDL_MUSTLOCK(pixels)) SDL_UnlockSurface(pixels);
   if (rectIsEmpty(written)) return;
-  const SDL_Rect rect{written.left, written.top, rectWidth(written), rectHeight(written)};
+  SDL_Rect rect{written.left, written.top, rectWidth(written), rectHeight(written)};
+  if (!direct) {
+    SDL_Rect to = rect;
+    SDL_BlitSurface(pixels, &rect, target, &to);
+  }
   SDL_UpdateWindowSurfaceRects(native->sdl, &rect, 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/window.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace zem::platform {
@@ -17,6 +18,8 @@ struct NativeWindow {
   Size client;  // in our pixels; the SDL window is `scale` times larger
   std::int32_t scale = 1;
   std::uint32_t dpi = 96;
+  // Only for displays whose pixels are not 32-bit (see presentNative).
+  SDL_Surface* staging = nullptr;
 };
 
 // Registers the pair; false when out of memory.

@@ -22,6 +22,7 @@ namespace zem::platform::x11test {
 namespace {
 
 pid_t serverPid = 0;
+constexpr int kExecFailed = 127;
 
 void stopServer() {
   if (serverPid <= 0) return;
@@ -110,7 +111,7 @@ bool startPrivateServer() {
     dup2(null, STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", fdText, "-screen", "0", "1280x800x24", "-nolisten",
            "tcp", static_cast<char*>(nullptr));
-    _exit(127);
+    _exit(kExecFailed);
   }
   close(fds[1]);
   serverPid = pid;
@@ -127,10 +128,17 @@ bool startPrivateServer() {
   }
   close(fds[0]);
   if (length == 0) {
-    std::fputs("Xvfb is missing (Debian package xvfb) or did not start: desktop tests skipped\n",
-               stderr);
-    stopServer();
-    return false;
+    int status = 0;
+    waitpid(serverPid, &status, 0);
+    serverPid = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed) {
+      std::fputs("Xvfb is not installed (Debian package xvfb): desktop tests skipped\n", stderr);
+      return false;
+    }
+    // An installed server that fails to start is a broken test machine, not
+    // a reason to skip.
+    std::fputs("Xvfb did not start\n", stderr);
+    std::exit(1);
   }
   char display[24];
   std::snprintf(display, sizeof display, ":%d", std::atoi(number));

@@ -15,7 +15,8 @@ namespace zem::platform::x11test {
 // Starts Xvfb on a display number it picks itself and points DISPLAY at it,
 // once per process; the server is stopped when the process exits. Tests
 // never touch the desktop the developer is using. False (with a message on
-// stderr) when Xvfb is not installed or does not start.
+// stderr) when Xvfb is not installed; an installed server that does not start
+// ends the process with a failure.
 bool startPrivateServer();
 
 // Each call returns once the X server has produced the events and they wait

@@ -34,30 +34,58 @@ fail() {
   failures=$((failures + 1))
 }
 
-# -displayfd makes Xvfb choose a free display itself and write its number
-# once it accepts connections, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+# Starts Xvfb with the colour depth given; -displayfd makes it choose a
+# free display itself and write its number once it accepts connections, so
+# parallel runs never collide.
+start_server() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "640x480x$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ ! -s $work/display ]]; then
+    echo "FAIL: Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 
 # The probe reads commands from a fifo and reports on stdout; each report is
 # one line, so the script can wait for exactly the line it expects.
-mkfifo "$work/commands"
-"$probe" <"$work/commands" >"$work/out" 2>"$work/err" &
-probe_pid=$!
-exec 4>"$work/commands"
+start_probe() {
+  rm -f "$work/commands" "$work/out" "$work/err"
+  mkfifo "$work/commands"
+  "$probe" <"$work/commands" >"$work/out" 2>"$work/err" &
+  probe_pid=$!
+  exec 4>"$work/commands"
+}
+
+# Asks the probe to quit and checks that it ends well; stops the server.
+stop_probe() {
+  echo "quit" >&4
+  exec 4>&-
+  for _ in $(seq 100); do
+    kill -0 "$probe_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$probe_pid" 2>/dev/null; then
+    fail "probe did not end after quit"
+  else
+    wait "$probe_pid"
+    local status=$?
+    probe_pid=
+    [[ $status == 0 ]] || fail "probe ended with status $status"
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+}
 
 # Waits until the probe has printed a line matching the pattern.
 expect_line() {
@@ -101,6 +129,8 @@ expect_pixel() {
   fail "$what: pixel ($x, $y) is $got, expected $want"
 }
 
+start_server 24
+start_probe
 expect_line '^ready [0-9-]+ [0-9-]+$' || exit 1
 read -r _ left top < <(grep -E '^ready' "$work/out")
 # The probe's window: 160 x 100 client pixels, left half red, right half blue.
@@ -179,20 +209,17 @@ expect_pixel $((left + 310)) $((top + 190)) "0,0,255" "right half at scale 2"
 expect_pixel $((left + 159)) $((top + 100)) "255,0,0" "last red column at scale 2"
 expect_pixel $((left + 160)) $((top + 100)) "0,0,255" "first blue column at scale 2"
 
-echo "quit" >&4
-exec 4>&-
-for _ in $(seq 100); do
-  kill -0 "$probe_pid" 2>/dev/null || break
-  sleep 0.05
-done
-if kill -0 "$probe_pid" 2>/dev/null; then
-  fail "probe did not end after quit"
-else
-  wait "$probe_pid"
-  status=$?
-  probe_pid=
-  [[ $status == 0 ]] || fail "probe ended with status $status"
-fi
+stop_probe
+
+# A display of 16 bits per pixel: the window surface is not 32-bit, and the
+# picture must still come out right.
+start_server 16
+start_probe
+expect_line '^ready [0-9-]+ [0-9-]+$' || exit 1
+read -r _ left top < <(grep -E '^ready' "$work/out")
+expect_pixel $((left + 10)) $((top + 10)) "255,0,0" "left half at 16 bits per pixel"
+expect_pixel $((left + 150)) $((top + 90)) "0,0,255" "right half at 16 bits per pixel"
+stop_probe
 
 if ((failures > 0)); then
   echo "--- probe output:"; cat "$work/out"; echo "--- probe errors:"; cat "$work/err"

@@ -157,7 +157,6 @@ void presentNative(Window window, const Surface& framebuffer, const Rect& dirty)
   if (!target) return;
   PixelLayout layout{};
   const bool direct = pixelLayoutOf(target->format->format, layout);
-  if (!direct) return;
   SDL_Surface* pixels = direct ? target : stagingFor(*native, target->w, target->h);
   if (!pixels || (!direct && !pixelLayoutOf(kStagingFormat, layout))) return;
   if (SDL_MUSTLOCK(pixels) && SDL_LockSurface(pixels) != 0) return;

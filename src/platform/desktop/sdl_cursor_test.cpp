@@ -35,8 +35,9 @@ TEST(SdlCursor, MaskPairsBecomeSdlBits) {
 }
 
 TEST(SdlCursor, RowsArePaddedToBytesAndReadAtTheirStride) {
-  // 9 x 2 in source rows of 2 bytes; SDL rows are 2 bytes (width raised to 16). Row 0 is all black, row 1 transparent but
-  // for its ninth pixel, which is white.
+  // 9 x 2 in source rows of 2 bytes; SDL rows are 2 bytes (width raised to
+  // 16). Row 0 is all black, row 1 transparent but for its ninth pixel,
+  // which is white.
   const std::uint8_t andMask[] = {0x00, 0x00, 0xFF, 0x7F};
   const std::uint8_t xorMask[] = {0x00, 0x00, 0x00, 0x80};
   const SdlCursorBits bits = sdlCursorBitsFromMasks(andMask, xorMask, 2, 9, 2);

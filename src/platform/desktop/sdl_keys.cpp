@@ -36,7 +36,9 @@ std::uint32_t virtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
   if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<std::uint32_t>(key - SDLK_F1);
   if (key >= SDLK_F13 && key <= SDLK_F24) return 0x7C + static_cast<std::uint32_t>(key - SDLK_F13);
   // SDL's keypad digits are not contiguous (KP_0 follows KP_9).
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + static_cast<std::uint32_t>(key - SDLK_KP_1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+    return 0x61 + static_cast<std::uint32_t>(key - SDLK_KP_1);
+  }
   if (key == SDLK_KP_0) return 0x60;
   for (const KeyPair& pair : kKeys) {
     if (pair.key == key) return pair.virtualKey;

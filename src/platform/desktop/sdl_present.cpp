@@ -35,7 +35,8 @@ Rect presentScaled(const Surface& framebuffer, Rect area, void* target, int targ
   auto* bytes = static_cast<unsigned char*>(target);
   const std::size_t blockRowBytes = static_cast<std::size_t>(rectWidth(clipped)) * scale * 4;
   for (int y = clipped.top; y < clipped.bottom; ++y) {
-    const Colour* source = framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
+    const Colour* source =
+        framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
     unsigned char* firstRow = bytes + static_cast<std::size_t>(y) * scale * targetPitch +
                               static_cast<std::size_t>(clipped.left) * scale * 4;
     auto* out = reinterpret_cast<std::uint32_t*>(firstRow);

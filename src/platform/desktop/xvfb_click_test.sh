@@ -12,7 +12,8 @@ readonly kSkip=77
 
 for tool in Xvfb xdotool xwininfo import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, x11-utils, imagemagick)"
+    echo "SKIPPED: '$tool' is not installed" \
+      "(Debian packages: xvfb, xdotool, x11-utils, imagemagick)"
     exit "$kSkip"
   fi
 done
@@ -114,7 +115,9 @@ expect_line_count() {
 # Pixel at screen (x, y) of a fresh screenshot, as "r,g,b".
 pixel() {
   import -window root "$work/shot.png" 2>/dev/null
-  convert "$work/shot.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+  local at="p{$1,$2}"
+  convert "$work/shot.png" \
+    -format "%[fx:int(255*$at.r)],%[fx:int(255*$at.g)],%[fx:int(255*$at.b)]" info:
 }
 
 # The probe reports a paint before the loop presents it and the X server

@@ -9,6 +9,7 @@ zem_library(zem_platform_desktop
     desktop/sdl_cursor.cpp
     desktop/sdl_display.cpp
     desktop/sdl_events.cpp
+    desktop/sdl_grab.cpp
     desktop/sdl_keys.cpp
     desktop/sdl_present.cpp
     desktop/sdl_windows.cpp
@@ -24,7 +25,10 @@ zem_test(desktop/sdl_display_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRIVER=offscreen")
 
 # Tests of the real backend on a private Xvfb with input injected through
-# XTEST.
+# XTEST. SDL's input-method support opens the session bus, which keeps its
+# buffers to the end.
+set(ZEM_DESKTOP_LEAKS
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/system_library_leaks.supp")
 find_package(X11 REQUIRED)
 zem_library(zem_platform_desktop_x11test
   SOURCES desktop/x11_test_input.cpp
@@ -32,7 +36,7 @@ zem_library(zem_platform_desktop_x11test
   SYSTEM X11::X11 X11::Xtst)
 if(COMMAND zem_platform_behaviour_tests)
   zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
-    DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp)
+    DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV ${ZEM_DESKTOP_LEAKS})
 endif()
 
 # A program on the layer alone, clicked and photographed under Xvfb by the
@@ -44,5 +48,6 @@ if(ZEM_TESTS)
   add_test(NAME desktop_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop/xvfb_click_test.sh
       $<TARGET_FILE:zem_desktop_probe>)
-  set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "${ZEM_DESKTOP_LEAKS}")
 endif()

@@ -14,6 +14,7 @@
 #include "platform/desktop/sdl_cursor.h"
 #include "platform/desktop/sdl_display.h"
 #include "platform/desktop/sdl_events.h"
+#include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_present.h"
 #include "platform/desktop/sdl_windows.h"
 #include "platform/message_loop.h"
@@ -256,12 +257,6 @@ void releaseNativeCursor(Cursor cursor) {
   cursor->native = nullptr;
 }
 
-void grabNativeMouse(bool on) {
-  // Fails when none of our windows has the keyboard focus; the capture then
-  // holds inside our windows only.
-  SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
-}
-
 void shutdownNative() {
   stopSdlEvents();
   shownCursor = nullptr;
@@ -322,7 +317,7 @@ bool startPlatform() {
   backend.frameInsets = frameInsetsNative;
   backend.setCursor = setNativeCursor;
   backend.releaseCursor = releaseNativeCursor;
-  backend.grabMouse = grabNativeMouse;
+  backend.grabMouse = setPointerGrab;
   installBackend(backend);
   return true;
 }

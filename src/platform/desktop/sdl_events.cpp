@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/desktop/sdl_display.h"
+#include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_keys.h"
 #include "platform/desktop/sdl_windows.h"
 
@@ -219,6 +220,7 @@ void translateSdlEvent(const SDL_Event& event) {
 }
 
 void finishSdlEventBatch() {
+  takeWaitingPointerGrab();
   if (!focusLossPending) return;
   focusLossPending = false;
   if (SDL_GetKeyboardFocus() == nullptr) queue(InputEvent::Kind::kFocusLost, nullptr);

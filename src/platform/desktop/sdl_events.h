@@ -19,9 +19,10 @@ void stopSdlEvents();
 // Queues what the event means for our windows. Events of windows that are
 // not ours, and those the platform has no use for, are dropped.
 void translateSdlEvent(const SDL_Event& event);
-// Called after a batch of events: the program has lost the desktop's focus
-// only when, once the batch is through, none of our windows holds it (the
-// focus moving between two of our windows arrives as a loss and a gain).
+// Called after a batch of events: takes a pointer grab that waited for the
+// pointer (sdl_grab.h). The program has lost the desktop's focus only when,
+// once the batch is through, none of our windows holds it (the focus moving
+// between two of our windows arrives as a loss and a gain).
 void finishSdlEventBatch();
 
 }  // namespace zem::platform

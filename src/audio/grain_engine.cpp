@@ -123,90 +123,6 @@ double triggerDistance(double L, double X, double S) {
   return (0.6 * L + G) + A;
 }
 
-// Reads the source for one voice. Sequential reading almost always finds the
-// frames of a voice in memory or in the cache slot that answered last; those
-// are read through a pointer. While a slot is remembered the source's next
-// victim is already the other slot, exactly as sample-by-sample reading
-// leaves it, so hits need no bookkeeping at all.
-template <int kCh>
-class VoiceReader {
- public:
-  VoiceReader(Source& source, std::int32_t frames, bool interpolation)
-      : source_(source),
-        last_(static_cast<double>(frames) - 1.0),
-        interpolation_(interpolation),
-        streaming_(source.samples == nullptr) {
-    if (!streaming_) remember(source.samples.get(), 0, source.sampleCount);
-  }
-
-  // The voice's sample per channel at read position p; 0 outside the source.
-  Channels<kCh> read(double p) {
-    if (!(p >= 0.0 && p <= last_)) return Channels<kCh>::zero();
-    // p >= 0, so truncation is the floor; below the last frame i1 = i0 + 1.
-    const std::int32_t i0 = static_cast<std::int32_t>(p);
-    const double a = p - i0;
-    std::int32_t step = p < last_ ? kCh : 0;
-    const std::int32_t k0 = i0 * kCh;
-    const float* x = span(k0);
-    float slow[2 * kCh];
-    if (x == nullptr) {
-      readSlowly(source_, interpolation_, k0, step, slow);
-      x = slow;
-      step = kCh;
-    }
-    if (!interpolation_) return Channels<kCh>::load(x);
-    return (1.0 - a) * Channels<kCh>::load(x) + a * Channels<kCh>::load(x + step);
-  }
-
- private:
-  // Samples [first, first + 2 channels) when memory or one cache slot holds
-  // all of them, or nullptr. Always asking for two frames costs a slow read
-  // at the very end of the source, and keeps the common test to one compare.
-  const float* span(std::int32_t first) {
-    const std::uint32_t offset = static_cast<std::uint32_t>(first - lo_);
-    if (offset < room_) return base_ + offset;
-    if (streaming_) {
-      for (std::int32_t s = 0; s < 2; ++s) {
-        const std::int32_t start = source_.slotStart[s];
-        const std::int32_t length = source_.slotLength[s];
-        if (first >= start && first + 2 * kCh <= start + length) {
-          remember(source_.cache.get() + s * kCacheSlotSamples, start, length);
-          source_.nextVictim = 1 - s;
-          return base_ + (first - start);
-        }
-      }
-      // The slow read may refill either slot.
-      room_ = 0;
-    }
-    return nullptr;
-  }
-
-  void remember(const float* base, std::int32_t first, std::int32_t count) {
-    base_ = base;
-    lo_ = first;
-    room_ = count >= 2 * kCh ? static_cast<std::uint32_t>(count - 2 * kCh + 1) : 0;
-  }
-
-  // Sample by sample through the source's own reader, into frame i0 and
-  // frame i1 one after the other. Static, so that the reader's state can stay
-  // in registers.
-  static void readSlowly(Source& source, bool interpolation, std::int32_t k0, std::int32_t step,
-                         float* x) {
-    for (int ch = 0; ch < kCh; ++ch) {
-      x[ch] = sourceSample(source, k0 + ch);
-      if (interpolation) x[kCh + ch] = sourceSample(source, k0 + step + ch);
-    }
-  }
-
-  Source& source_;
-  double last_;
-  bool interpolation_;
-  bool streaming_;
-  const float* base_ = nullptr;  // where sample lo_ lies
-  std::int32_t lo_ = 0;
-  std::uint32_t room_ = 0;  // spans that start at lo_ + 0 .. room_ - 1 fit
-};
-
 // One voice as the frame loop sees it; the fields derived from the grain are
 // computed once per grain instead of once per frame.
 struct Voice {
@@ -215,9 +131,14 @@ struct Voice {
   double length;
   double pitchJitter;
   double durJitter;
-  double fade;         // F = length * xfade * 0.4
-  double increment;    // pitch * pitchJitter, the phase step per frame
-  double reverseBase;  // start + length - 1, where a reversed grain begins
+  double fade;       // F = length * xfade * 0.4
+  double increment;  // pitch * pitchJitter, the phase step per frame
+  // The read position is readBase + readDir * phase: start + phase, or
+  // (start + length - 1) - phase for a reversed grain. Multiplying by +-1 is
+  // exact and adding a negated value is subtracting it, so both give the
+  // bits of the plain formulas.
+  double readBase;
+  double readDir;
 };
 
 Voice loadVoice(const GrainEngine& e, int v) {
@@ -229,7 +150,9 @@ Voice loadVoice(const GrainEngine& e, int v) {
   voice.durJitter = e.durJitter[v];
   voice.fade = e.length[v] * e.xfade * 0.4;
   voice.increment = e.pitch * e.pitchJitter[v];
-  voice.reverseBase = e.start[v] + e.length[v] - 1.0;
+  const bool reverse = e.reverseGrains != 0;
+  voice.readBase = reverse ? e.start[v] + e.length[v] - 1.0 : e.start[v];
+  voice.readDir = reverse ? -1.0 : 1.0;
   return voice;
 }
 
@@ -241,107 +164,413 @@ void storeVoice(GrainEngine& e, int v, const Voice& voice) {
   e.durJitter[v] = voice.durJitter;
 }
 
-template <int kCh>
-std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
-  Source& source = *e.source;
+double readPosition(const Voice& v) { return v.readBase + v.readDir * v.phase; }
+
+// The state of a render call, kept apart from the engine: stores through the
+// source could alias the engine's fields and keep them out of registers.
+struct Run {
+  Voice c;  // the current voice
+  Voice o;  // the other voice; silent while its phase is negative
+  double trigger;
+  double timeStep;
+  double time;
+  std::int32_t produced;
+};
+
+Run loadRun(const GrainEngine& e) {
+  Run r;
+  r.c = loadVoice(e, e.current);
+  r.o = loadVoice(e, 1 - e.current);
+  r.trigger = triggerDistance(r.c.length, e.xfade, e.spacing);
+  r.timeStep = 1.0 / (e.sourceFrames * e.stretch);
+  r.time = e.time;
+  r.produced = e.produced;
+  return r;
+}
+
+void storeRun(GrainEngine& e, const Run& r) {
+  storeVoice(e, e.current, r.c);
+  storeVoice(e, 1 - e.current, r.o);
+  e.produced = r.produced;
+  e.time = r.time;
+}
+
+// The curves take over duration, pitch and grain length every 32 frames.
+void followCurves(GrainEngine& e, Run& r) {
   const CurveSet& curves = e.settings->curves;
-  const bool curvesOn = e.settings->curvesOn != 0;
-  const bool equalPower = e.equalPower != 0;
-  const bool reverse = e.reverseGrains != 0;
-  const bool windowed = e.spacing > 0.0;
+  e.stretch = durationAt(curves, r.time);
+  e.pitch = std::pow(2.0, pitchSemitonesAt(curves, r.time) / 12.0);
+  e.advance = e.pitch * e.stretch;
+  e.baseLength = std::max(kMinGrainFrames, grainMsAt(curves, r.time) * e.rate * 0.001);
+  r.c.increment = e.pitch * r.c.pitchJitter;
+  r.o.increment = e.pitch * r.o.pitchJitter;
+  r.timeStep = 1.0 / (e.sourceFrames * e.stretch);
+}
+
+// The current grain has come far enough: the next one starts in the other
+// voice, and the current one goes on as the other.
+void startGrain(GrainEngine& e, Run& r) {
+  const Voice& c = r.c;
+  const double h = c.phase - r.trigger;
+  double m = c.pitchJitter * e.advance;
+  if (e.durRandom > 0.0) {
+    const double s = e.advance / e.pitch;
+    const double d = clampTo(c.durJitter, 0.1 * s, 4.0 * s);
+    m = m / d;
+  }
+  const int next = 1 - e.current;
+  e.start[next] = c.start + r.trigger / m;
+  drawGrain(e, next);
+  e.phase[next] = h;
+  e.current = next;
+  r.o = c;
+  r.c = loadVoice(e, next);
+  if (r.c.fade <= 0.0) r.o.phase = -1.0;
+  r.trigger = triggerDistance(r.c.length, e.xfade, e.spacing);
+}
+
+// What follows the phase steps of a frame: the previous grain stops once the
+// current one has fully faded in, and the next grain may start.
+void endFrame(GrainEngine& e, Run& r, bool otherWasActive) {
+  if (otherWasActive && r.c.phase >= r.c.fade) r.o.phase = -1.0;
+  if (r.c.phase >= r.trigger) startGrain(e, r);
+}
+
+// A voice's sample per channel at read position p, every sample through the
+// source's own reader; 0 outside the source.
+template <int kCh>
+Channels<kCh> readSource(Source& source, double p, double last, bool interpolation) {
+  if (!(p >= 0.0 && p <= last)) return Channels<kCh>::zero();
+  // p >= 0, so truncation is the floor; below the last frame i1 = i0 + 1.
+  const std::int32_t i0 = static_cast<std::int32_t>(p);
+  const double a = p - i0;
+  const std::int32_t step = p < last ? kCh : 0;
+  const std::int32_t k0 = i0 * kCh;
+  float x[2 * kCh];
+  for (int ch = 0; ch < kCh; ++ch) {
+    x[ch] = sourceSample(source, k0 + ch);
+    if (interpolation) x[kCh + ch] = sourceSample(source, k0 + step + ch);
+  }
+  if (!interpolation) return Channels<kCh>::load(x);
+  return (1.0 - a) * Channels<kCh>::load(x) + a * Channels<kCh>::load(x + kCh);
+}
+
+// One frame by the rules as they are written; it serves wherever a direct
+// run cannot. False when the source reported a read failure; the frame is
+// written but not counted then.
+template <int kCh>
+bool renderFrame(GrainEngine& e, Run& r, std::int16_t* out) {
+  Source& source = *e.source;
+  const double last = e.sourceFrames - 1.0;
+  const bool interpolation = e.interpolation != 0;
   const double* sine = e.sineTable;
-  const double frames = e.sourceFrames;
-  VoiceReader<kCh> reader(source, e.sourceFrames, e.interpolation != 0);
-
-  Voice c = loadVoice(e, e.current);
-  Voice o = loadVoice(e, 1 - e.current);
-  double trigger = triggerDistance(c.length, e.xfade, e.spacing);
-  double timeStep = 1.0 / (frames * e.stretch);
-  // Kept apart from the engine: stores through `source` could alias them.
-  std::int32_t produced = e.produced;
-  double time = e.time;
-
-  // Puts the loop's state back into the engine.
-  auto store = [&] {
-    storeVoice(e, e.current, c);
-    storeVoice(e, 1 - e.current, o);
-    e.produced = produced;
-    e.time = time;
-  };
-
-  for (std::int32_t k = 0; k < n; ++k) {
-    if (curvesOn && produced % kCurveInterval == 0) {
-      e.stretch = durationAt(curves, time);
-      e.pitch = std::pow(2.0, pitchSemitonesAt(curves, time) / 12.0);
-      e.advance = e.pitch * e.stretch;
-      e.baseLength = std::max(kMinGrainFrames, grainMsAt(curves, time) * e.rate * 0.001);
-      c.increment = e.pitch * c.pitchJitter;
-      o.increment = e.pitch * o.pitchJitter;
-      timeStep = 1.0 / (frames * e.stretch);
+  Voice& c = r.c;
+  Voice& o = r.o;
+  const double f = c.fade > 0.0 ? clampTo(c.phase / c.fade, 0.0, 1.0) : 1.0;
+  const bool otherActive = o.phase >= 0.0;
+  const double pc = readPosition(c);
+  const double po = readPosition(o);
+  Channels<kCh> mix;
+  if (e.spacing > 0.0) {
+    double gA = windowGain(c.phase, c.length, c.fade);
+    double gB = otherActive ? std::min(windowGain(o.phase, o.length, o.fade), 1.0 - f) : 0.0;
+    if (e.equalPower != 0) {
+      gA = sineLookup(sine, gA);
+      gB = sineLookup(sine, gB);
     }
-
-    const double f = c.fade > 0.0 ? clampTo(c.phase / c.fade, 0.0, 1.0) : 1.0;
-    const bool otherActive = o.phase >= 0.0;
-    const double pc = reverse ? c.reverseBase - c.phase : c.start + c.phase;
-    const double po = reverse ? o.reverseBase - o.phase : o.start + o.phase;
-    Channels<kCh> mix;
-    if (windowed) {
-      double gA = windowGain(c.phase, c.length, c.fade);
-      double gB = otherActive ? std::min(windowGain(o.phase, o.length, o.fade), 1.0 - f) : 0.0;
-      if (equalPower) {
-        gA = sineLookup(sine, gA);
-        gB = sineLookup(sine, gB);
-      }
-      mix = Channels<kCh>::zero();
-      if (gA > 0.0) mix = gA * reader.read(pc);
-      if (gB > 0.0) mix = mix + gB * reader.read(po);
+    mix = Channels<kCh>::zero();
+    if (gA > 0.0) mix = gA * readSource<kCh>(source, pc, last, interpolation);
+    if (gB > 0.0) mix = mix + gB * readSource<kCh>(source, po, last, interpolation);
+  } else {
+    const Channels<kCh> vc = readSource<kCh>(source, pc, last, interpolation);
+    if (!otherActive) {
+      mix = vc;
+    } else if (e.equalPower != 0) {
+      const Channels<kCh> vo = readSource<kCh>(source, po, last, interpolation);
+      mix = sineLookup(sine, f) * vc + sineLookup(sine, 1.0 - f) * vo;
     } else {
-      const Channels<kCh> vc = reader.read(pc);
-      if (!otherActive) {
-        mix = vc;
-      } else if (equalPower) {
-        const Channels<kCh> vo = reader.read(po);
-        mix = sineLookup(sine, f) * vc + sineLookup(sine, 1.0 - f) * vo;
+      const Channels<kCh> vo = readSource<kCh>(source, po, last, interpolation);
+      mix = (1.0 - f) * vo + f * vc;
+    }
+  }
+  mix.store16(out);
+  if (source.readFailed) return false;
+
+  c.phase += c.increment;
+  if (otherActive) o.phase += o.increment;
+  endFrame(e, r, otherActive);
+  r.produced += 1;
+  r.time += r.timeStep;
+  return true;
+}
+
+// Samples that a voice can read directly: the whole sound in memory or one
+// cache slot. Positions lo <= p < hi find frames i0 and i0 + 1 in it, and
+// lie below the last frame, where interpolation would read frame i0 twice.
+struct Tap {
+  const float* data = nullptr;  // sample `first` lies at data[0]
+  std::int32_t first = 0;
+  double lo = 1.0;  // empty until found
+  double hi = 0.0;
+  std::int32_t slot = -1;  // the cache slot, -1 for memory
+
+  bool covers(double p) const { return p >= lo && p < hi; }
+};
+
+template <int kCh>
+Tap tapFor(const Source& source, double p, double last) {
+  Tap tap;
+  if (!(p >= 0.0 && p < last)) return tap;
+  if (source.samples) {
+    tap.data = source.samples.get();
+    tap.lo = 0.0;
+    tap.hi = last;
+    return tap;
+  }
+  const std::int32_t k0 = static_cast<std::int32_t>(p) * kCh;
+  for (std::int32_t s = 0; s < 2; ++s) {
+    const std::int32_t start = source.slotStart[s];
+    const std::int32_t end = start + source.slotLength[s];
+    // Slots start at multiples of their size and end at one or at the end
+    // of the sound, so they hold whole frames.
+    if (start >= 0 && k0 >= start && k0 + 2 * kCh <= end) {
+      tap.data = source.cache.get() + s * kCacheSlotSamples;
+      tap.first = start;
+      tap.lo = start / kCh;
+      tap.hi = std::min(end / kCh - 1.0, last);
+      tap.slot = s;
+      return tap;
+    }
+  }
+  return tap;
+}
+
+// A voice's sample per channel at read position p, which the tap covers.
+template <int kCh, bool kInterp>
+Channels<kCh> readAt(const float* data, std::int32_t first, double p) {
+  const std::int32_t i0 = static_cast<std::int32_t>(p);
+  const float* x = data + (i0 * kCh - first);
+  if constexpr (!kInterp) {
+    return Channels<kCh>::load(x);
+  } else {
+    const double a = p - i0;
+    return (1.0 - a) * Channels<kCh>::load(x) + a * Channels<kCh>::load(x + kCh);
+  }
+}
+
+// How many frames from now on a voice at read position p can read from
+// `tap`: its position moves monotonically (the phase only grows), so the
+// frames are counted against the tap's far end with one frame to spare for
+// the rounding of the phase sums. At most kMaxRun frames keep that rounding
+// far below one frame whatever the increment. 0 when p is not covered.
+constexpr std::int32_t kMaxRun = 65536;
+
+std::int32_t framesWithin(const Tap& tap, const Voice& v, double p) {
+  if (!tap.covers(p)) return 0;
+  const double room = v.readDir > 0.0 ? tap.hi - 1.0 - p : p - 1.0 - tap.lo;
+  const double steps = room / v.increment;
+  if (!(steps >= 0.0)) return 1;
+  return steps >= kMaxRun ? kMaxRun : static_cast<std::int32_t>(steps) + 1;
+}
+
+// `count` crossfade-mode frames, each exactly as renderFrame would make it,
+// with both voices known to stay inside their taps; they end early when the
+// previous grain stops or the next one starts. With the state fixed by the
+// template the loop has no other branch. Returns the frames done.
+template <int kCh, bool kInterp, bool kPair, bool kEqualPower>
+std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std::int16_t* out,
+                      std::int32_t count) {
+  const double* sine = e.sineTable;
+  // Locals throughout: the 16-bit stores may alias anything the compiler
+  // cannot see is private, and would force reloads of every field.
+  const float* dataC = tc.data;
+  const float* dataO = to.data;
+  const std::int32_t firstC = tc.first;
+  const std::int32_t firstO = to.first;
+  double phaseC = r.c.phase;
+  double phaseO = r.o.phase;
+  const double incC = r.c.increment;
+  const double incO = r.o.increment;
+  const double baseC = r.c.readBase;
+  const double dirC = r.c.readDir;
+  const double baseO = r.o.readBase;
+  const double dirO = r.o.readDir;
+  const double fadeC = r.c.fade;
+  // The phase at which the frame's advance needs more than the steps.
+  const double threshold = kPair ? std::min(fadeC, r.trigger) : r.trigger;
+  const double timeStep = r.timeStep;
+  double time = r.time;
+  std::int32_t k = 0;
+  bool event = false;
+  while (k < count) {
+    Channels<kCh> mix = readAt<kCh, kInterp>(dataC, firstC, baseC + dirC * phaseC);
+    if constexpr (kPair) {
+      const double f = fadeC > 0.0 ? clampTo(phaseC / fadeC, 0.0, 1.0) : 1.0;
+      const Channels<kCh> vo = readAt<kCh, kInterp>(dataO, firstO, baseO + dirO * phaseO);
+      if constexpr (kEqualPower) {
+        mix = sineLookup(sine, f) * mix + sineLookup(sine, 1.0 - f) * vo;
       } else {
-        const Channels<kCh> vo = reader.read(po);
-        mix = (1.0 - f) * vo + f * vc;
+        mix = (1.0 - f) * vo + f * mix;
       }
     }
     mix.store16(out + k * kCh);
-
-    if (source.readFailed) {
-      store();
-      return -1;
-    }
-
-    c.phase += c.increment;
-    if (o.phase >= 0.0) {
-      o.phase += o.increment;
-      if (c.phase >= c.fade) o.phase = -1.0;
-    }
-    if (c.phase >= trigger) {
-      const double h = c.phase - trigger;
-      double m = c.pitchJitter * e.advance;
-      if (e.durRandom > 0.0) {
-        const double s = e.advance / e.pitch;
-        const double d = clampTo(c.durJitter, 0.1 * s, 4.0 * s);
-        m = m / d;
-      }
-      const int next = 1 - e.current;
-      e.start[next] = c.start + trigger / m;
-      drawGrain(e, next);
-      e.phase[next] = h;
-      e.current = next;
-      o = c;
-      c = loadVoice(e, next);
-      if (c.fade <= 0.0) o.phase = -1.0;
-      trigger = triggerDistance(c.length, e.xfade, e.spacing);
-    }
-
-    produced += 1;
+    phaseC += incC;
+    if constexpr (kPair) phaseO += incO;
     time += timeStep;
+    ++k;
+    if (phaseC >= threshold) {
+      event = true;
+      break;
+    }
   }
-  store();
+  r.c.phase = phaseC;
+  if constexpr (kPair) r.o.phase = phaseO;
+  r.time = time;
+  r.produced += k;
+  if (event) endFrame(e, r, kPair);
+  return k;
+}
+
+// Up to `limit` spaced-mode frames, each exactly as renderFrame would make
+// it; a voice is read only while its window is open, so its tap is checked
+// frame by frame. Ends early where a voice would read outside its tap (that
+// frame is left undone), the previous grain stops or the next one starts.
+// Returns the frames done; `lastSlot` becomes the cache slot read last, if
+// any was read.
+template <int kCh, bool kInterp, bool kPair, bool kEqualPower>
+std::int32_t runWindowed(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std::int16_t* out,
+                         std::int32_t limit, std::int32_t& lastSlot) {
+  const double* sine = e.sineTable;
+  const Tap c = tc;
+  const Tap o = to;
+  const float* dataC = c.data;
+  const float* dataO = o.data;
+  const std::int32_t firstC = c.first;
+  const std::int32_t firstO = o.first;
+  double phaseC = r.c.phase;
+  double phaseO = r.o.phase;
+  const double incC = r.c.increment;
+  const double incO = r.o.increment;
+  const double baseC = r.c.readBase;
+  const double dirC = r.c.readDir;
+  const double baseO = r.o.readBase;
+  const double dirO = r.o.readDir;
+  const double fadeC = r.c.fade;
+  const double fadeO = r.o.fade;
+  const double lengthC = r.c.length;
+  const double lengthO = r.o.length;
+  const double threshold = kPair ? std::min(fadeC, r.trigger) : r.trigger;
+  const double timeStep = r.timeStep;
+  double time = r.time;
+  std::int32_t slot = lastSlot;
+  std::int32_t k = 0;
+  bool event = false;
+  while (k < limit) {
+    const double pc = baseC + dirC * phaseC;
+    const double po = baseO + dirO * phaseO;
+    double gA = windowGain(phaseC, lengthC, fadeC);
+    double gB = 0.0;
+    if constexpr (kPair) {
+      const double f = fadeC > 0.0 ? clampTo(phaseC / fadeC, 0.0, 1.0) : 1.0;
+      gB = std::min(windowGain(phaseO, lengthO, fadeO), 1.0 - f);
+    }
+    if constexpr (kEqualPower) {
+      gA = sineLookup(sine, gA);
+      gB = sineLookup(sine, gB);
+    }
+    if ((gA > 0.0 && !c.covers(pc)) || (gB > 0.0 && !o.covers(po))) break;
+    Channels<kCh> mix = Channels<kCh>::zero();
+    if (gA > 0.0) {
+      mix = gA * readAt<kCh, kInterp>(dataC, firstC, pc);
+      slot = c.slot;
+    }
+    if (gB > 0.0) {
+      mix = mix + gB * readAt<kCh, kInterp>(dataO, firstO, po);
+      slot = o.slot;
+    }
+    mix.store16(out + k * kCh);
+    phaseC += incC;
+    if constexpr (kPair) phaseO += incO;
+    time += timeStep;
+    ++k;
+    if (phaseC >= threshold) {
+      event = true;
+      break;
+    }
+  }
+  r.c.phase = phaseC;
+  if constexpr (kPair) r.o.phase = phaseO;
+  r.time = time;
+  r.produced += k;
+  lastSlot = slot;
+  if (event) endFrame(e, r, kPair);
+  return k;
+}
+
+template <int kCh, bool kInterp, bool kPair>
+std::int32_t windowedFor(bool equalPower, GrainEngine& e, Run& r, const Tap& tc, const Tap& to,
+                         std::int16_t* out, std::int32_t limit, std::int32_t& lastSlot) {
+  return equalPower ? runWindowed<kCh, kInterp, kPair, true>(e, r, tc, to, out, limit, lastSlot)
+                    : runWindowed<kCh, kInterp, kPair, false>(e, r, tc, to, out, limit, lastSlot);
+}
+
+// Up to `limit` frames read straight from memory or the cache, in a loop
+// made for the current state; 0 when the first frame needs the source's
+// reader.
+template <int kCh, bool kInterp>
+std::int32_t runDirect(GrainEngine& e, Run& r, std::int16_t* out, std::int32_t limit) {
+  Source& source = *e.source;
+  const double last = e.sourceFrames - 1.0;
+  const bool pair = r.o.phase >= 0.0;
+  const double pc = readPosition(r.c);
+  const double po = readPosition(r.o);
+  const Tap tc = tapFor<kCh>(source, pc, last);
+  const Tap to = pair ? tapFor<kCh>(source, po, last) : Tap{};
+  const bool equalPower = e.equalPower != 0;
+  std::int32_t lastSlot = -1;
+  std::int32_t done;
+  if (e.spacing > 0.0) {
+    done = pair ? windowedFor<kCh, kInterp, true>(equalPower, e, r, tc, to, out, limit, lastSlot)
+                : windowedFor<kCh, kInterp, false>(equalPower, e, r, tc, to, out, limit, lastSlot);
+  } else {
+    std::int32_t count = std::min(limit, framesWithin(tc, r.c, pc));
+    if (pair) count = std::min(count, framesWithin(to, r.o, po));
+    if (count == 0) return 0;
+    if (!pair) {
+      done = runBlend<kCh, kInterp, false, false>(e, r, tc, to, out, count);
+    } else if (equalPower) {
+      done = runBlend<kCh, kInterp, true, true>(e, r, tc, to, out, count);
+    } else {
+      done = runBlend<kCh, kInterp, true, false>(e, r, tc, to, out, count);
+    }
+    lastSlot = pair ? to.slot : tc.slot;
+  }
+  // Reading sample by sample would have left the slot read last as the
+  // most recently used one.
+  if (lastSlot >= 0) source.nextVictim = 1 - lastSlot;
+  return done;
+}
+
+template <int kCh, bool kInterp>
+std::int32_t renderFrames(GrainEngine& e, std::int16_t* out, std::int32_t n) {
+  const bool curvesOn = e.settings->curvesOn != 0;
+  Run r = loadRun(e);
+  for (std::int32_t k = 0; k < n;) {
+    if (curvesOn && r.produced % kCurveInterval == 0) followCurves(e, r);
+    std::int32_t limit = n - k;
+    if (curvesOn) limit = std::min(limit, kCurveInterval - r.produced % kCurveInterval);
+    std::int16_t* frame = out + k * kCh;
+    std::int32_t done = e.source->readFailed ? 0 : runDirect<kCh, kInterp>(e, r, frame, limit);
+    if (done == 0) {
+      if (!renderFrame<kCh>(e, r, frame)) {
+        storeRun(e, r);
+        return -1;
+      }
+      done = 1;
+    }
+    k += done;
+  }
+  storeRun(e, r);
   return n;
 }
 
@@ -404,7 +633,10 @@ void setup(GrainEngine& e, Source& source, const SettingsSnapshot& settings) {
 std::int32_t render(GrainEngine& e, std::int16_t* out, std::int32_t frames) {
   const std::int32_t n = std::min(frames, e.outputLength - e.produced);
   if (n <= 0) return n;
-  return e.channels == 1 ? renderFrames<1>(e, out, n) : renderFrames<2>(e, out, n);
+  if (e.interpolation != 0) {
+    return e.channels == 1 ? renderFrames<1, true>(e, out, n) : renderFrames<2, true>(e, out, n);
+  }
+  return e.channels == 1 ? renderFrames<1, false>(e, out, n) : renderFrames<2, false>(e, out, n);
 }
 
 }  // namespace zem

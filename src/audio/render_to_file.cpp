@@ -76,7 +76,10 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
   writeHeader(writer, static_cast<std::uint32_t>(channels), source.sampleRate,
               static_cast<std::uint32_t>(engine.outputLength));
 
-  std::int16_t block[kRenderBlockSamples];
+  // The engine's blocks are gathered in place and written several at a
+  // time: the kernel's cost of taking data into its cache is mostly per call.
+  std::int16_t blocks[kRenderWriteSamples];
+  std::int32_t filled = 0;  // samples in `blocks`
   const std::int32_t blockFrames = kRenderBlockSamples / channels;
   while (engine.produced < engine.outputLength) {
     if (progress != nullptr &&
@@ -84,10 +87,15 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
       close(writer);
       return fail("cancelled");
     }
+    std::int16_t* block = blocks + filled;
     const std::int32_t frames = render(engine, block, blockFrames);
     if (frames < 0) {
       close(writer);
       return fail("source read failed");
+    }
+    if (frames == 0) {
+      close(writer);
+      return fail(nullptr);
     }
     const std::int32_t samples = frames * channels;
     if constexpr (std::endian::native == std::endian::big) {
@@ -96,10 +104,14 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
         block[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((u << 8) | (u >> 8)));
       }
     }
-    if (frames == 0 || !write(writer, block, static_cast<std::uint32_t>(samples) * 2)) {
+    filled += samples;
+    const bool full = filled + kRenderBlockSamples > kRenderWriteSamples;
+    if ((full || engine.produced == engine.outputLength) &&
+        !write(writer, blocks, static_cast<std::uint32_t>(filled) * 2)) {
       close(writer);
       return fail(nullptr);
     }
+    if (full) filled = 0;
   }
   // The file is renamed over the target below; unless its data is on the
   // disk first, a crash could leave the target naming blocks never written.

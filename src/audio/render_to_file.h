@@ -13,9 +13,11 @@ struct Source;
 // Progress fraction 0..1 of the render; false cancels it.
 using RenderProgressFn = bool (*)(void* userData, double fraction);
 
-// Samples per block handed from the engine to the file: 16 KiB, which the
-// writer passes straight through.
+// Samples per block that the engine renders between two progress calls.
 inline constexpr int kRenderBlockSamples = 8192;
+// Samples per write to the file: 16 blocks, 256 KiB, which the writer passes
+// straight through.
+inline constexpr int kRenderWriteSamples = 16 * kRenderBlockSamples;
 
 // Writes the whole output of `snapshot` over `source` to `target`. True on
 // success with `*message` null; false with `*message` "output too large",

@@ -38,7 +38,7 @@ TEST(CrashProbe, ReportLandsBesideTheExecutableAndTheProcessDiesOfItsSignal) {
   std::getline(in, second);
   EXPECT_EQ(first, "zem crash\r");
   EXPECT_EQ(second.rfind("exception c0000005 at ", 0), 0u) << second;
-  EXPECT_NE(second.find(", writing 0000000000000000\r"), std::string::npos) << second;
+  EXPECT_NE(second.find(", writing 0000000000000010\r"), std::string::npos) << second;
   unlink(report.c_str());
 }
 

@@ -34,6 +34,8 @@ zem_library(zem_platform_desktop_x11test
   SOURCES desktop/x11_test_input.cpp
   DEPS zem_platform_desktop
   SYSTEM X11::X11 X11::Xtst)
+zem_test(desktop/sdl_backend_test.cpp LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
+  ENV ${ZEM_DESKTOP_LEAKS})
 if(COMMAND zem_platform_behaviour_tests)
   zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
     DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV ${ZEM_DESKTOP_LEAKS})

@@ -188,8 +188,6 @@ void waitNative(std::uint32_t timeoutMs) {
   pollNative();
 }
 
-Rect workAreaNative(Point screen) { return sdlWorkAreaAt(screen); }
-
 std::uint32_t screenDpiNative(Point screen) { return sdlDisplayDpi(sdlDisplayAt(screen)); }
 
 // The window manager draws the frames; it tells their size only for a window
@@ -312,7 +310,7 @@ bool startPlatform() {
   backend.raiseWindow = raiseNativeWindow;
   backend.present = presentNative;
   backend.screenRect = sdlScreenBounds;
-  backend.workArea = workAreaNative;
+  backend.workArea = sdlWorkAreaAt;
   backend.screenDpi = screenDpiNative;
   backend.frameInsets = frameInsetsNative;
   backend.setCursor = setNativeCursor;

@@ -73,6 +73,16 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focusLossPending = true;
       break;
+    case SDL_WINDOWEVENT_LEAVE:
+      // SDL's last move before a leave is held inside the window; without
+      // this the pointer would seem to stay on the window's edge (and a
+      // hovered control would never let go).
+      if (SDL_GetMouseFocus() == nullptr) {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        queue(InputEvent::Kind::kMouseMove, nullptr, {x, y});
+      }
+      break;
     case SDL_WINDOWEVENT_CLOSE:
       queue(InputEvent::Kind::kCloseRequest, native);
       break;

@@ -106,7 +106,10 @@ class SdlEvents : public ::testing::Test {
   Window other_ = nullptr;
 };
 
-TEST_F(SdlEvents, DroppedFilesArriveAsOneDropWithEveryPath) {
+// The offscreen driver does not know where the pointer is, so this drop
+// seems to lie outside the window; SDL said which window took it, and the
+// files must not be lost.
+TEST_F(SdlEvents, DroppedFilesArriveAsOneDropEvenWithoutAPointerPosition) {
   pushDrop(main_, SDL_DROPBEGIN, nullptr);
   pushDrop(main_, SDL_DROPFILE, "/music/first take.wav");
   pushDrop(main_, SDL_DROPFILE, "/music/second.wav");
@@ -241,6 +244,25 @@ TEST_F(SdlEvents, TheCloseBoxSendsCloseToItsWindow) {
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, kMsgClose);
   EXPECT_EQ(received[0].window, other_);
+}
+
+TEST_F(SdlEvents, MovesAndMinimisingByTheDesktopReachTheWindow) {
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.windowID = idOf(main_);
+  moved.window.event = SDL_WINDOWEVENT_MOVED;
+  moved.window.data1 = 321;
+  moved.window.data2 = 234;
+  push(moved);
+  dispatchPendingMessages();
+  EXPECT_EQ(clientToScreen(main_, {0, 0}), (Point{321, 234}));
+
+  pushWindowEvent(main_, SDL_WINDOWEVENT_MINIMIZED);
+  dispatchPendingMessages();
+  EXPECT_TRUE(isIconic(main_));
+  pushWindowEvent(main_, SDL_WINDOWEVENT_RESTORED);
+  dispatchPendingMessages();
+  EXPECT_FALSE(isIconic(main_));
 }
 
 TEST_F(SdlEvents, CaptureEndsOnlyWhenNoWindowOfOursKeepsTheFocus) {

@@ -49,14 +49,6 @@ Display* anyDisplay() {
   return nullptr;
 }
 
-::Window xWindowOf(Window window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  SDL_Window* sdl = sdlWindowOf(window);
-  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
-}
-
 bool finish(Display* display) {
   XSync(display, False);
   return true;
@@ -191,9 +183,19 @@ bool focusElsewhere() {
   return finish(display);
 }
 
+_XDisplay* displayOf(Window topLevel) { return sdlDisplay(sdlWindowOf(topLevel)); }
+
+unsigned long x11WindowOf(Window topLevel) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_Window* sdl = sdlWindowOf(topLevel);
+  if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
 bool focusWindow(Window topLevel) {
   Display* display = sdlDisplay(sdlWindowOf(topLevel));
-  const ::Window window = xWindowOf(topLevel);
+  const ::Window window = x11WindowOf(topLevel);
   if (!display || window == 0) return false;
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   return finish(display);
@@ -201,7 +203,7 @@ bool focusWindow(Window topLevel) {
 
 Colour screenPixel(Window topLevel, Point client) {
   Display* display = sdlDisplay(sdlWindowOf(topLevel));
-  const ::Window window = xWindowOf(topLevel);
+  const ::Window window = x11WindowOf(topLevel);
   if (!display || window == 0) return 0;
   const std::int32_t scale = windowScale(topLevel);
   XSync(display, False);

@@ -10,6 +10,8 @@
 #include "platform/surface.h"
 #include "platform/window.h"
 
+struct _XDisplay;
+
 namespace zem::platform::x11test {
 
 // Starts Xvfb on a display number it picks itself and points DISPLAY at it,
@@ -30,6 +32,12 @@ bool setKey(std::uint32_t virtualKey, bool down);
 // the top-level window of ours.
 bool focusElsewhere();
 bool focusWindow(Window topLevel);
+
+// SDL's connection to the server and the X window behind a top-level window
+// of ours, for tests that ask the server about our windows themselves.
+// nullptr and 0 when there is none.
+_XDisplay* displayOf(Window topLevel);
+unsigned long x11WindowOf(Window topLevel);
 
 // The pixel the X server shows at a client position of a top-level window
 // (read from the screen, not from our framebuffer).

@@ -4,15 +4,52 @@ namespace zem {
 
 namespace {
 
+std::uint32_t syncInBackground(void* parameter) {
+  FileWriter& writer = *static_cast<FileWriter*>(parameter);
+  while (platform::waitEvent(writer.syncWanted, platform::kWaitForever) ==
+             platform::WaitResult::kFirst &&
+         !writer.syncStopping) {
+    if (!platform::syncFile(writer.file)) writer.syncFailed = true;
+  }
+  return 0;
+}
+
+// Without a helper the final sync simply has more to do.
+bool startSyncThread(FileWriter& writer) {
+  writer.syncWanted = platform::createEvent(false, false);
+  if (writer.syncWanted == nullptr) return false;
+  writer.syncStopping = false;
+  writer.syncFailed = false;
+  writer.syncThread = platform::startThread(syncInBackground, &writer);
+  if (writer.syncThread != nullptr) return true;
+  platform::closeEvent(writer.syncWanted);
+  writer.syncWanted = nullptr;
+  return false;
+}
+
+void stopSyncThread(FileWriter& writer) {
+  if (writer.syncThread == nullptr) return;
+  writer.syncStopping = true;
+  platform::setEvent(writer.syncWanted);
+  platform::joinThread(writer.syncThread);
+  platform::closeEvent(writer.syncWanted);
+  writer.syncThread = nullptr;
+  writer.syncWanted = nullptr;
+  if (writer.syncFailed) writer.error = true;
+}
+
 // Starts writing the bytes since the last run to the disk without waiting
-// for them; a render then overlaps its disk traffic with its computing
-// instead of waiting for all of it at the end. Only a hint: a refusal costs
-// nothing but time.
+// for them, and has the helper wait for them; a render then overlaps its
+// disk traffic with its computing instead of waiting for all of it at the
+// end. Only a hint: a refusal costs nothing but time.
 void startWriteback(FileWriter& writer) {
   if (writer.written - writer.writebackFrom < kWritebackRun) return;
   platform::startWriteback(writer.file, writer.writebackFrom,
                            writer.written - writer.writebackFrom);
   writer.writebackFrom = writer.written;
+  if (writer.syncThread != nullptr || startSyncThread(writer)) {
+    platform::setEvent(writer.syncWanted);
+  }
 }
 
 void writeOut(FileWriter& writer, const void* bytes, std::uint32_t n) {
@@ -67,6 +104,7 @@ bool writeU32(FileWriter& writer, std::uint32_t value) {
 
 bool syncToDisk(FileWriter& writer) {
   flush(writer);
+  stopSyncThread(writer);
   if (!writer.error && !platform::syncFile(writer.file)) writer.error = true;
   return !writer.error;
 }
@@ -74,6 +112,7 @@ bool syncToDisk(FileWriter& writer) {
 bool close(FileWriter& writer) {
   if (writer.file == platform::kNoFile) return false;
   flush(writer);
+  stopSyncThread(writer);
   if (!platform::closeFile(writer.file)) writer.error = true;
   writer.file = platform::kNoFile;
   return !writer.error;

@@ -20,8 +20,9 @@ zem_test(desktop/sdl_keys_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_present_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_cursor_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_display_test.cpp LIBS zem_platform_desktop)
-# SDL events pushed into SDL's queue (dropped files cannot be made with
-# xdotool); SDL's offscreen driver needs no X server.
+# SDL events pushed into SDL's queue, as a video driver would queue them
+# (dropped files among them: xdotool cannot drag files); SDL's offscreen
+# driver needs no X server.
 zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRIVER=offscreen")
 
 # Tests of the real backend on a private Xvfb with input injected through
@@ -34,7 +35,8 @@ zem_library(zem_platform_desktop_x11test
   SOURCES desktop/x11_test_input.cpp
   DEPS zem_platform_desktop
   SYSTEM X11::X11 X11::Xtst)
-zem_test(desktop/sdl_backend_test.cpp LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
+zem_test(desktop/sdl_backend_test.cpp
+  LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
   ENV ${ZEM_DESKTOP_LEAKS})
 if(COMMAND zem_platform_behaviour_tests)
   zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test

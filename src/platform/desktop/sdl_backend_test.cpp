@@ -182,6 +182,25 @@ TEST_F(DesktopBackend, AWindowKeepsItsXWindowOnceShown) {
   EXPECT_EQ(x11test::x11WindowOf(fresh), created);
 }
 
+TEST_F(DesktopBackend, AWindowUncoveredShowsItsPixelsAgain) {
+  // Another program's window (white) over part of ours, then gone: the X
+  // server keeps no copy of what it covered, so we must present again.
+  const Point at = clientToScreen(main_, {20, 20});
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display(), DefaultScreen(display()));
+  ::Window cover = XCreateWindow(display(), DefaultRootWindow(display()), at.x, at.y, 60, 40, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent,
+                                 CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display(), cover);
+  XSync(display(), False);
+  EXPECT_EQ(x11test::screenPixel(main_, {40, 30}), rgb(255, 255, 255));
+  XDestroyWindow(display(), cover);
+  XSync(display(), False);
+  dispatchPendingMessages();
+  EXPECT_EQ(x11test::screenPixel(main_, {40, 30}), rgb(0, 0, 255));
+}
+
 TEST_F(DesktopBackend, ThePointerLeavingOurWindowsIsKnown) {
   x11test::movePointer(clientToScreen(main_, {20, 20}));
   dispatchPendingMessages();

@@ -7,12 +7,12 @@ namespace {
 
 bool waiting = false;
 
-// True when the grab was taken (or is not possible at all: without a window
-// of ours holding the keyboard focus, SDL cannot grab, and the capture then
-// holds inside our windows only).
+// True when the grab was taken. SDL cannot grab while none of our windows
+// has the keyboard focus; until one has, the capture holds inside our
+// windows only.
 bool grabIfInside() {
   SDL_Window* window = SDL_GetKeyboardFocus();
-  if (!window) return true;
+  if (!window) return false;
   int pointerX = 0, pointerY = 0, x = 0, y = 0, width = 0, height = 0;
   SDL_GetGlobalMouseState(&pointerX, &pointerY);
   SDL_GetWindowPosition(window, &x, &y);

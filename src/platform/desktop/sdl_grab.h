@@ -3,8 +3,9 @@
 // window with the keyboard focus, and loses a grab taken while the pointer is
 // outside that window: the grab makes the X server report the pointer
 // entering the window, and SDL's handling of that releases every grab. Such a
-// grab therefore waits until the pointer is inside. Desktop backend
-// internals; user-interface thread only.
+// grab therefore waits until the pointer is inside (and until one of our
+// windows has the keyboard focus, without which SDL cannot grab). Desktop
+// backend internals; user-interface thread only.
 
 namespace zem::platform {
 

@@ -207,8 +207,16 @@ Colour screenPixel(Window topLevel, Point client) {
   if (!display || window == 0) return 0;
   const std::int32_t scale = windowScale(topLevel);
   XSync(display, False);
-  XImage* image = XGetImage(display, window, client.x * scale, client.y * scale, 1, 1, AllPlanes,
-                            ZPixmap);
+  // Read from the root window: what the screen shows there, whichever
+  // window that is.
+  const ::Window root = DefaultRootWindow(display);
+  int x = 0, y = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(display, window, root, client.x * scale, client.y * scale, &x, &y,
+                             &child)) {
+    return 0;
+  }
+  XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
   const unsigned long pixel = XGetPixel(image, 0, 0);
   XDestroyImage(image);

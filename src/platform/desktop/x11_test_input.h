@@ -39,8 +39,9 @@ bool focusWindow(Window topLevel);
 _XDisplay* displayOf(Window topLevel);
 unsigned long x11WindowOf(Window topLevel);
 
-// The pixel the X server shows at a client position of a top-level window
-// (read from the screen, not from our framebuffer).
+// The pixel the screen shows at a client position of a top-level window
+// (read from the root window, not from our framebuffer): another window
+// covering ours shows instead.
 Colour screenPixel(Window topLevel, Point client);
 
 }  // namespace zem::platform::x11test

@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kFileWriterBufferSize = 1024;
 // goes on, and a helper thread forces each run to the disk, so that
 // syncToDisk finds little left to wait for: the wait for the device to make
 // the data durable, not the transfer, is the larger part of a sync.
-inline constexpr std::uint64_t kWritebackRun = 4u << 20;
+inline constexpr std::uint64_t kWritebackRun = 1u << 20;
 
 struct FileWriter {
   platform::FileHandle file = platform::kNoFile;

@@ -374,11 +374,12 @@ std::int32_t framesWithin(const Tap& tap, const Voice& v, double p) {
 }
 
 // `count` crossfade-mode frames, each exactly as renderFrame would make it,
-// with both voices known to stay inside their taps; they end early when the
-// previous grain stops or the next one starts. With the state fixed by the
-// template the loop has no other branch. Returns the frames done.
-template <int kCh, bool kInterp, bool kPair, bool kEqualPower>
-std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std::int16_t* out,
+// with both voices known to stay inside their taps and, with two voices, a
+// fade above 0; they end early when the previous grain stops or the next
+// one starts. With the state fixed by the template the loop has no other
+// branch. Returns the frames done.
+template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
+[[gnu::noinline]] std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std::int16_t* out,
                       std::int32_t count) {
   const double* sine = e.sineTable;
   // Locals throughout: the 16-bit stores may alias anything the compiler
@@ -392,9 +393,7 @@ std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std:
   const double incC = r.c.increment;
   const double incO = r.o.increment;
   const double baseC = r.c.readBase;
-  const double dirC = r.c.readDir;
   const double baseO = r.o.readBase;
-  const double dirO = r.o.readDir;
   const double fadeC = r.c.fade;
   // The phase at which the frame's advance needs more than the steps.
   const double threshold = kPair ? std::min(fadeC, r.trigger) : r.trigger;
@@ -403,10 +402,12 @@ std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std:
   std::int32_t k = 0;
   bool event = false;
   while (k < count) {
-    Channels<kCh> mix = readAt<kCh, kInterp>(dataC, firstC, baseC + dirC * phaseC);
+    const double pc = kReverse ? baseC - phaseC : baseC + phaseC;
+    Channels<kCh> mix = readAt<kCh, kInterp>(dataC, firstC, pc);
     if constexpr (kPair) {
-      const double f = fadeC > 0.0 ? clampTo(phaseC / fadeC, 0.0, 1.0) : 1.0;
-      const Channels<kCh> vo = readAt<kCh, kInterp>(dataO, firstO, baseO + dirO * phaseO);
+      const double f = clampTo(phaseC / fadeC, 0.0, 1.0);
+      const double po = kReverse ? baseO - phaseO : baseO + phaseO;
+      const Channels<kCh> vo = readAt<kCh, kInterp>(dataO, firstO, po);
       if constexpr (kEqualPower) {
         mix = sineLookup(sine, f) * mix + sineLookup(sine, 1.0 - f) * vo;
       } else {
@@ -429,6 +430,14 @@ std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std:
   r.produced += k;
   if (event) endFrame(e, r, kPair);
   return k;
+}
+
+template <int kCh, bool kInterp, bool kReverse>
+std::int32_t blendFor(bool pair, bool equalPower, GrainEngine& e, Run& r, const Tap& tc,
+                      const Tap& to, std::int16_t* out, std::int32_t count) {
+  if (!pair) return runBlend<kCh, kInterp, kReverse, false, false>(e, r, tc, to, out, count);
+  if (equalPower) return runBlend<kCh, kInterp, kReverse, true, true>(e, r, tc, to, out, count);
+  return runBlend<kCh, kInterp, kReverse, true, false>(e, r, tc, to, out, count);
 }
 
 // Up to `limit` spaced-mode frames, each exactly as renderFrame would make
@@ -535,14 +544,12 @@ std::int32_t runDirect(GrainEngine& e, Run& r, std::int16_t* out, std::int32_t l
   } else {
     std::int32_t count = std::min(limit, framesWithin(tc, r.c, pc));
     if (pair) count = std::min(count, framesWithin(to, r.o, po));
-    if (count == 0) return 0;
-    if (!pair) {
-      done = runBlend<kCh, kInterp, false, false>(e, r, tc, to, out, count);
-    } else if (equalPower) {
-      done = runBlend<kCh, kInterp, true, true>(e, r, tc, to, out, count);
-    } else {
-      done = runBlend<kCh, kInterp, true, false>(e, r, tc, to, out, count);
-    }
+    // Two voices always have a fade: without one the previous grain stops
+    // as the next starts.
+    if (count == 0 || (pair && !(r.c.fade > 0.0))) return 0;
+    done = e.reverseGrains != 0
+               ? blendFor<kCh, kInterp, true>(pair, equalPower, e, r, tc, to, out, count)
+               : blendFor<kCh, kInterp, false>(pair, equalPower, e, r, tc, to, out, count);
     lastSlot = pair ? to.slot : tc.slot;
   }
   // Reading sample by sample would have left the slot read last as the

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/file.h"
 
 namespace zem {
@@ -237,7 +241,22 @@ float sourceSampleMiss(Source& source, std::int32_t index) {
   // Widen in place from the back: float i covers the 16-bit values 2i and
   // 2i + 1, which have been widened already.
   auto* bytes = reinterpret_cast<unsigned char*>(slot);
-  for (std::int32_t i = length - 1; i >= 0; --i) {
+  std::int32_t i = length - 1;
+#if defined(__SSE2__)
+  // Eight at a time, each group loaded whole before it is overwritten; the
+  // lanes compute exactly what the loop below computes.
+  const __m128 scale = _mm_set1_ps(kSampleScale);
+  for (; i >= 7; i -= 8) {
+    unsigned char* group = bytes + 2 * static_cast<std::size_t>(i - 7);
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+    const __m128i low = _mm_srai_epi32(_mm_unpacklo_epi16(raw, raw), 16);
+    const __m128i high = _mm_srai_epi32(_mm_unpackhi_epi16(raw, raw), 16);
+    auto* out = reinterpret_cast<float*>(bytes + 4 * static_cast<std::size_t>(i - 7));
+    _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(low), scale));
+    _mm_storeu_ps(out + 4, _mm_mul_ps(_mm_cvtepi32_ps(high), scale));
+  }
+#endif
+  for (; i >= 0; --i) {
     std::int16_t raw;
     std::memcpy(&raw, bytes + 2 * static_cast<std::size_t>(i), sizeof raw);
     const float v = static_cast<float>(raw) * kSampleScale;

@@ -201,6 +201,40 @@ TEST_F(DesktopBackend, AWindowUncoveredShowsItsPixelsAgain) {
   EXPECT_EQ(x11test::screenPixel(main_, {40, 30}), rgb(0, 0, 255));
 }
 
+// Whether our program holds the pointer, asked the way another program
+// would find out: by trying to grab it.
+bool pointerHeldByUs() {
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) return false;
+  const int result = XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask,
+                                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (result == GrabSuccess) XUngrabPointer(other, CurrentTime);
+  XCloseDisplay(other);
+  return result == AlreadyGrabbed;
+}
+
+TEST_F(DesktopBackend, ACaptureGrabsThePointerOnlyFromInsideAndWhenAllowed) {
+  // Taken while the pointer is elsewhere, the grab waits until the pointer
+  // comes in (a grab from outside would be dropped at once).
+  x11test::movePointer({900, 700});
+  dispatchPendingMessages();
+  setCapture(main_);
+  dispatchPendingMessages();
+  EXPECT_FALSE(pointerHeldByUs());
+  x11test::movePointer(clientToScreen(main_, {10, 10}));
+  dispatchPendingMessages();
+  EXPECT_TRUE(pointerHeldByUs());
+  releaseCapture();
+  EXPECT_FALSE(pointerHeldByUs());
+  // Switched off (say, while debugging), a capture never grabs.
+  setSystemMouseCapture(false);
+  setCapture(main_);
+  dispatchPendingMessages();
+  EXPECT_FALSE(pointerHeldByUs());
+  releaseCapture();
+  setSystemMouseCapture(true);
+}
+
 TEST_F(DesktopBackend, ThePointerLeavingOurWindowsIsKnown) {
   x11test::movePointer(clientToScreen(main_, {20, 20}));
   dispatchPendingMessages();

@@ -6,35 +6,42 @@ namespace {
 
 std::uint32_t syncInBackground(void* parameter) {
   FileWriter& writer = *static_cast<FileWriter*>(parameter);
-  while (platform::waitEvent(writer.syncWanted, platform::kWaitForever) ==
-             platform::WaitResult::kFirst &&
-         !writer.syncStopping) {
-    if (!platform::syncFile(writer.file)) writer.syncFailed = true;
+  std::uint32_t done = 0;
+  for (;;) {
+    const std::uint32_t wanted = writer.syncsWanted;
+    if (wanted != done) {
+      done = wanted;
+      if (!platform::syncFile(writer.file)) writer.syncFailed = true;
+    } else if (writer.syncStopping) {
+      return 0;
+    } else {
+      platform::waitEvent(writer.syncWake, platform::kWaitForever);
+    }
   }
-  return 0;
 }
 
 // Without a helper the final sync simply has more to do.
 bool startSyncThread(FileWriter& writer) {
-  writer.syncWanted = platform::createEvent(false, false);
-  if (writer.syncWanted == nullptr) return false;
+  writer.syncWake = platform::createEvent(false, false);
+  if (writer.syncWake == nullptr) return false;
+  writer.syncsWanted = 0;
   writer.syncStopping = false;
   writer.syncFailed = false;
   writer.syncThread = platform::startThread(syncInBackground, &writer);
   if (writer.syncThread != nullptr) return true;
-  platform::closeEvent(writer.syncWanted);
-  writer.syncWanted = nullptr;
+  platform::closeEvent(writer.syncWake);
+  writer.syncWake = nullptr;
   return false;
 }
 
 void stopSyncThread(FileWriter& writer) {
   if (writer.syncThread == nullptr) return;
   writer.syncStopping = true;
-  platform::setEvent(writer.syncWanted);
+  platform::setEvent(writer.syncWake);
   platform::joinThread(writer.syncThread);
-  platform::closeEvent(writer.syncWanted);
+  platform::closeEvent(writer.syncWake);
   writer.syncThread = nullptr;
-  writer.syncWanted = nullptr;
+  writer.syncWake = nullptr;
   if (writer.syncFailed) writer.error = true;
 }
 
@@ -48,7 +55,8 @@ void startWriteback(FileWriter& writer) {
                            writer.written - writer.writebackFrom);
   writer.writebackFrom = writer.written;
   if (writer.syncThread != nullptr || startSyncThread(writer)) {
-    platform::setEvent(writer.syncWanted);
+    ++writer.syncsWanted;
+    platform::setEvent(writer.syncWake);
   }
 }
 

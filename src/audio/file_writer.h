@@ -30,8 +30,12 @@ struct FileWriter {
   std::uint64_t written = 0;        // bytes in the file
   std::uint64_t writebackFrom = 0;  // first byte not yet handed to the disk
   // The helper that syncs in the background, started with the first run.
+  // It syncs once more whenever `syncsWanted` has grown, runs that arrive
+  // meanwhile merging into one sync, and finishes a wanted sync before it
+  // stops.
   platform::ThreadHandle syncThread = nullptr;
-  platform::EventHandle syncWanted = nullptr;  // auto-reset; runs in between merge
+  platform::EventHandle syncWake = nullptr;  // auto-reset
+  std::atomic<std::uint32_t> syncsWanted = 0;
   std::atomic<bool> syncStopping = false;
   // A failed sync may not be reported a second time by the system: the
   // helper's failure must reach the final one.

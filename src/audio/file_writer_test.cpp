@@ -98,6 +98,31 @@ TEST_F(FileWriterTest, SyncWritesOutTheBuffer) {
   EXPECT_TRUE(close(writer));
 }
 
+// Past the first writeback run a helper thread syncs while writing goes on;
+// it must end before the file does, whichever way the writer is finished,
+// and nothing written may be lost to it.
+TEST_F(FileWriterTest, WritesOfSeveralWritebackRunsArriveWholeWithOrWithoutTheFinalSync) {
+  for (const bool sync : {true, false}) {
+    SCOPED_TRACE(sync ? "synced" : "closed at once");
+    FileWriter writer;
+    ASSERT_TRUE(open(writer, path_.c_str()));
+    std::vector<unsigned char> expected;
+    std::vector<unsigned char> block(100000);
+    for (std::size_t i = 0; expected.size() < 3 * kWritebackRun + 12345; ++i) {
+      for (std::size_t j = 0; j < block.size(); ++j) block[j] = static_cast<unsigned char>(i + j);
+      ASSERT_TRUE(write(writer, block.data(), static_cast<std::uint32_t>(block.size())));
+      expected.insert(expected.end(), block.begin(), block.end());
+    }
+    EXPECT_NE(writer.syncThread, nullptr);
+    if (sync) {
+      EXPECT_TRUE(syncToDisk(writer));
+    }
+    EXPECT_TRUE(close(writer));
+    EXPECT_EQ(writer.syncThread, nullptr);
+    EXPECT_EQ(contents(), expected);
+  }
+}
+
 TEST_F(FileWriterTest, OpenFailsWhereNoFileCanBeMade) {
   FileWriter writer;
   EXPECT_FALSE(open(writer, (dir_ + "/missing/out.bin").c_str()));
@@ -132,6 +157,17 @@ TEST(FileWriterErrors, AFailedSyncCountsAsAFailedWrite) {
   EXPECT_TRUE(write(writer, "abc", 3));
   EXPECT_FALSE(syncToDisk(writer));
   EXPECT_FALSE(write(writer, "d", 1));
+  EXPECT_FALSE(close(writer));
+}
+
+// The helper's syncs fail on a device as the final one does; the failure
+// is the writer's.
+TEST(FileWriterErrors, AFailedBackgroundSyncCountsAsAFailedWrite) {
+  FileWriter writer;
+  ASSERT_TRUE(open(writer, "/dev/null"));
+  std::vector<unsigned char> block(kWritebackRun + 1);
+  EXPECT_TRUE(write(writer, block.data(), static_cast<std::uint32_t>(block.size())));
+  ASSERT_NE(writer.syncThread, nullptr);
   EXPECT_FALSE(close(writer));
 }
 

@@ -377,10 +377,11 @@ std::int32_t framesWithin(const Tap& tap, const Voice& v, double p) {
 // with both voices known to stay inside their taps and, with two voices, a
 // fade above 0; they end early when the previous grain stops or the next
 // one starts. With the state fixed by the template the loop has no other
-// branch. Returns the frames done.
+// branch. Returns the frames done. Not inlined: on its own the loop keeps
+// its state in registers instead of spilling it around the caller's.
 template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
-[[gnu::noinline]] std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, std::int16_t* out,
-                      std::int32_t count) {
+[[gnu::noinline]] std::int32_t runBlend(GrainEngine& e, Run& r, const Tap& tc, const Tap& to,
+                                        std::int16_t* out, std::int32_t count) {
   const double* sine = e.sineTable;
   // Locals throughout: the 16-bit stores may alias anything the compiler
   // cannot see is private, and would force reloads of every field.

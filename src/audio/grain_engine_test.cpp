@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/curves.h"
@@ -829,7 +832,21 @@ const Config kConfigs[] = {
     {"random spaced", 1, 200, 0.6, 1.5, 0.4, 0.5, 1.0, 1.0, 1.0, 1, 0, 1, false},
     {"curves", 2, 3528, 1.0, 1.0, 0.9, 0.0, 0, 0, 0, 0, 1, 0, true},
     {"curves random", 1, 3528, 1.0, 1.0, 0.5, 0.2, 0.5, 0.3, 0.4, 1, 1, 1, true},
+    // Each kind of run loop of the engine: reversed crossfades, mono equal
+    // power without interpolation, spaced reversed grains in stereo.
+    {"reverse crossfade", 2, 400, 1.6, 1.2, 1.0, 0.0, 0, 0, 0, 0, 1, 1, false},
+    {"reverse equal power mono", 1, 300, 0.7, 0.8, 0.6, 0.0, 0.3, 0, 0.5, 1, 0, 1, false},
+    {"spaced reverse stereo", 2, 240, 1.1, 1.4, 0.8, 0.4, 0, 0.4, 0, 1, 0, 1, false},
+    {"no fade mono", 1, 90, 0.5, 0.9, 0.0, 0.0, 0, 0, 0.7, 0, 1, 0, false},
+    {"curves stereo no interpolation", 2, 3528, 1.0, 1.0, 1.0, 0.0, 0, 0.2, 0, 1, 0, 0, true},
 };
+
+const Config& configNamed(std::string_view name) {
+  for (const Config& c : kConfigs) {
+    if (name == c.name) return c;
+  }
+  std::abort();
+}
 
 SettingsSnapshot snapshotFor(const Config& c) {
   SettingsSnapshot s;
@@ -902,30 +919,44 @@ class StreamingTest : public ::testing::Test {
 };
 
 TEST_F(StreamingTest, RendersExactlyAsFromMemory) {
-  // 200000 stereo frames fill three cache slots and part of a fourth; long
-  // reversed and slowed grains reach back across slot boundaries.
-  const std::string path = writeWave(2, test::testSignal(200000, 2));
-  Source streamed;
-  ASSERT_TRUE(loadSource(streamed, path.c_str(), nullptr, nullptr, nullptr));
-  ASSERT_FALSE(sourceInMemory(streamed));
-  Source copy;
-  ASSERT_TRUE(loadSource(copy, path.c_str(), nullptr, nullptr, nullptr));
-  std::vector<float> x(static_cast<std::size_t>(copy.sampleCount));
-  for (std::int32_t i = 0; i < copy.sampleCount; ++i) x[i] = sourceSample(copy, i);
-  Source memory;
-  fillSource(memory, x, 2);
-
+  // 200000 frames fill several cache slots; long reversed and slowed grains
+  // reach back across slot boundaries, and every kind of run loop meets them.
   SettingsSnapshot slowReverse;
   slowReverse.reverseGrains = 1;
   slowReverse.grainFrames = 88200;
   slowReverse.duration = 1.5;
   slowReverse.pitchRatio = 0.7;
-  SettingsSnapshot random = snapshotFor(kConfigs[9]);
+  SettingsSnapshot random = snapshotFor(configNamed("random"));
   random.grainFrames = 20000;
-  for (const SettingsSnapshot& s : {SettingsSnapshot(), slowReverse, random}) {
-    const Frames fromFile = renderSource(streamed, s, {4096});
-    EXPECT_FALSE(streamed.readFailed);
-    EXPECT_EQ(fromFile, renderSource(memory, s, {4096}));
+  SettingsSnapshot spaced = snapshotFor(configNamed("spaced reverse stereo"));
+  spaced.grainFrames = 30000;
+  SettingsSnapshot equalPower = snapshotFor(configNamed("reverse equal power mono"));
+  equalPower.grainFrames = 50000;
+  SettingsSnapshot flat = snapshotFor(configNamed("no fade"));
+  flat.grainFrames = 70000;
+  // Runs end every 32 frames with the curves on, so that slowly moving
+  // voices start runs on every frame next to a slot boundary.
+  SettingsSnapshot curves = snapshotFor(configNamed("curves"));
+  curves.curves.curves[kPitchCurve].points[0].y = -1.0;
+  curves.curves.curves[kPitchCurve].points[1].y = -0.8;
+  for (std::uint16_t channels : {2, 1}) {
+    SCOPED_TRACE(channels);
+    const std::string path = writeWave(channels, test::testSignal(200000, channels));
+    Source streamed;
+    ASSERT_TRUE(loadSource(streamed, path.c_str(), nullptr, nullptr, nullptr));
+    ASSERT_FALSE(sourceInMemory(streamed));
+    Source copy;
+    ASSERT_TRUE(loadSource(copy, path.c_str(), nullptr, nullptr, nullptr));
+    std::vector<float> x(static_cast<std::size_t>(copy.sampleCount));
+    for (std::int32_t i = 0; i < copy.sampleCount; ++i) x[i] = sourceSample(copy, i);
+    Source memory;
+    fillSource(memory, x, channels);
+    for (const SettingsSnapshot& s :
+         {SettingsSnapshot(), slowReverse, random, spaced, equalPower, flat, curves}) {
+      const Frames fromFile = renderSource(streamed, s, {4096});
+      EXPECT_FALSE(streamed.readFailed);
+      EXPECT_EQ(fromFile, renderSource(memory, s, {4096}));
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <dirent.h>
 #include <set>
@@ -87,6 +88,19 @@ class RenderToFileTest : public ::testing::Test {
 
   std::string path(const char* name) const { return dir_.path() + "/" + name; }
 
+  // The samples of `frames` frames of `snapshot` by an engine of our own,
+  // over a second copy of the source, in one request.
+  Bytes engineOutput(const SettingsSnapshot& snapshot, std::int32_t frames) {
+    Source again;
+    EXPECT_TRUE(loadSource(again, inputPath_.c_str(), nullptr, nullptr, nullptr));
+    GrainEngine engine;
+    setup(engine, again, snapshot);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * again.channels);
+    EXPECT_EQ(zem::render(engine, samples.data(), frames), frames);
+    destroySource(again);
+    return test::int16Bytes(samples);
+  }
+
   // A target that already holds something, to see whether it survives.
   std::string existingTarget() {
     return dir_.write("target.wav", Bytes{'o', 'l', 'd'});
@@ -112,19 +126,36 @@ TEST_F(RenderToFileTest, WritesTheHeaderAndTheEnginesSamplesExactly) {
   EXPECT_EQ(u32At(file, 4), 88236u);
   EXPECT_EQ(u32At(file, 40), 88200u);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 44), expectedHeader(1, 44100, 44100));
-
-  // The same snapshot through an engine of our own, over a second copy of
-  // the source, in one request.
-  Source again;
-  ASSERT_TRUE(loadSource(again, inputPath_.c_str(), nullptr, nullptr, nullptr));
-  SettingsSnapshot snapshot = seeded(7);
-  GrainEngine engine;
-  setup(engine, again, snapshot);
-  std::vector<std::int16_t> samples(44100);
-  ASSERT_EQ(zem::render(engine, samples.data(), 44100), 44100);
-  destroySource(again);
-  EXPECT_EQ(Bytes(file.begin() + 44, file.end()), test::int16Bytes(samples));
+  EXPECT_EQ(Bytes(file.begin() + 44, file.end()), engineOutput(seeded(7), 44100));
   EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "out.wav"}));
+}
+
+// Blocks are gathered into larger writes, and long files are synced while
+// they are written: neither may drop, repeat or reorder a sample, whether
+// the output ends on a write boundary or not.
+TEST_F(RenderToFileTest, LongRendersKeepEverySampleInOrder) {
+  struct Case {
+    std::uint16_t channels;
+    std::size_t frames;
+    double duration;
+  };
+  const Case cases[] = {
+      {2, 300000, 1.3},             // 390000 frames: many writes, the last one partial
+      {1, 16 * 8192, 2.0},          // ends exactly on a write
+      {2, 16 * 4096 * 3 + 1, 1.0},  // one frame beyond three writes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    load(c.channels, 44100, c.frames);
+    SettingsSnapshot snapshot = seeded(5);
+    snapshot.duration = c.duration;
+    ASSERT_TRUE(render(path("out.wav"), snapshot)) << message_;
+    const Bytes file = dir_.read("out.wav");
+    const auto frames = static_cast<std::int32_t>(std::floor(c.duration * c.frames + 0.5));
+    ASSERT_EQ(file.size(), 44u + std::size_t{2} * c.channels * frames);
+    EXPECT_EQ(Bytes(file.begin() + 44, file.end()), engineOutput(snapshot, frames));
+    destroySource(source_);
+  }
 }
 
 TEST_F(RenderToFileTest, StereoHeaderCarriesTheSourcesRateAndTheOutputLength) {

@@ -176,6 +176,28 @@ TEST_F(SourceTest, FullScaleSixteenBitsBecomesPlusMinusPointNine) {
   EXPECT_NEAR(sourceSample(source_, 1), 0.9f - kSampleScale, 1e-7);
 }
 
+// A cache slot is read as 16-bit values and widened in place, several at a
+// time: every value must come out as the one-at-a-time scaling gives it,
+// across a slot's end and in a last slot whose length is no multiple of 8.
+TEST_F(SourceTest, StreamingWidensEverySixteenBitValueExactly) {
+  std::vector<std::int16_t> every;
+  for (std::int32_t v = -32768; v <= 32767; ++v) every.push_back(static_cast<std::int16_t>(v));
+  std::vector<std::int16_t> samples;
+  for (std::int32_t round = 0; round < 2; ++round) {
+    samples.insert(samples.end(), every.begin(), every.end());
+    samples.insert(samples.end(), every.rbegin(), every.rend());
+  }
+  samples.resize(samples.size() + 5, 1234);
+  ASSERT_TRUE(load(source_, dir_.write("every.wav", test::pcm16Wave(1, 44100, samples))).ok);
+  ASSERT_FALSE(sourceInMemory(source_));
+  std::size_t mismatches = 0;
+  for (std::int32_t i = 0; i < source_.sampleCount; ++i) {
+    mismatches += sourceSample(source_, i) != scaled(samples[i]);
+  }
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_FALSE(source_.readFailed);
+}
+
 TEST_F(SourceTest, PcmReadsAgreeAcrossReadSizes) {
   // 24-bit stereo: 6-byte frames, so the 128 KiB read chunks end mid-way
   // through the data at frame 21845.

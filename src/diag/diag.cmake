@@ -4,6 +4,7 @@ zem_library(zem_diag
 zem_test(format_text_test.cpp LIBS zem_diag)
 zem_test(report_stream_test.cpp LIBS zem_diag)
 zem_test(crash_reporter_test.cpp LIBS zem_diag)
+zem_test(worker_fault_test.cpp LIBS zem_diag zem_platform_threads)
 if(ZEM_TESTS)
   add_executable(crash_probe crash_probe.cpp)
   target_link_libraries(crash_probe PRIVATE zem_diag)

@@ -1,11 +1,13 @@
 #include "platform/thread.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 namespace zem::platform {
@@ -19,9 +21,26 @@ struct Thread {
 
 namespace {
 
+// Room for a fault handler to run on when the thread's own stack is gone.
+constexpr std::size_t kSignalStackSize = 64 * 1024;
+
 void* threadEntry(void* argument) {
   Thread* thread = static_cast<Thread*>(argument);
+  // Signal stacks belong to a thread: without one of its own, a worker that
+  // overflows its stack would die without a crash report.
+  std::unique_ptr<char[]> signalStack(new (std::nothrow) char[kSignalStackSize]);
+  if (signalStack) {
+    stack_t stack{};
+    stack.ss_sp = signalStack.get();
+    stack.ss_size = kSignalStackSize;
+    if (sigaltstack(&stack, nullptr) != 0) signalStack.reset();
+  }
   thread->result = thread->routine(thread->parameter);
+  if (signalStack) {
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+  }
   return nullptr;
 }
 

@@ -402,6 +402,10 @@ template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
   double time = r.time;
   std::int32_t k = 0;
   bool event = false;
+  // Each frame is stored while the next one is computed: the long chain
+  // from a mixed value to its 16 bits then overlaps the next frame's work
+  // instead of holding it up.
+  Channels<kCh> previous = Channels<kCh>::zero();
   while (k < count) {
     const double pc = kReverse ? baseC - phaseC : baseC + phaseC;
     Channels<kCh> mix = readAt<kCh, kInterp>(dataC, firstC, pc);
@@ -415,7 +419,8 @@ template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
         mix = (1.0 - f) * vo + f * mix;
       }
     }
-    mix.store16(out + k * kCh);
+    if (k > 0) previous.store16(out + (k - 1) * kCh);
+    previous = mix;
     phaseC += incC;
     if constexpr (kPair) phaseO += incO;
     time += timeStep;
@@ -425,6 +430,7 @@ template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
       break;
     }
   }
+  if (k > 0) previous.store16(out + (k - 1) * kCh);
   r.c.phase = phaseC;
   if constexpr (kPair) r.o.phase = phaseO;
   r.time = time;
@@ -475,6 +481,8 @@ std::int32_t runWindowed(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, s
   std::int32_t slot = lastSlot;
   std::int32_t k = 0;
   bool event = false;
+  // Stored one frame late, as in runBlend.
+  Channels<kCh> previous = Channels<kCh>::zero();
   while (k < limit) {
     const double pc = baseC + dirC * phaseC;
     const double po = baseO + dirO * phaseO;
@@ -498,7 +506,8 @@ std::int32_t runWindowed(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, s
       mix = mix + gB * readAt<kCh, kInterp>(dataO, firstO, po);
       slot = o.slot;
     }
-    mix.store16(out + k * kCh);
+    if (k > 0) previous.store16(out + (k - 1) * kCh);
+    previous = mix;
     phaseC += incC;
     if constexpr (kPair) phaseO += incO;
     time += timeStep;
@@ -508,6 +517,7 @@ std::int32_t runWindowed(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, s
       break;
     }
   }
+  if (k > 0) previous.store16(out + (k - 1) * kCh);
   r.c.phase = phaseC;
   if constexpr (kPair) r.o.phase = phaseO;
   r.time = time;

@@ -14,6 +14,7 @@
 #include "audio/grain_engine.h"
 #include "audio/settings_snapshot.h"
 #include "audio/source.h"
+#include "pcm16_wave.h"
 #include "platform/file.h"
 
 namespace zem {
@@ -22,42 +23,17 @@ namespace {
 constexpr std::uint32_t kRate = 44100;
 constexpr std::uint32_t kFrames = 60 * kRate;
 
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  putU16(out, v & 0xFFFF);
-  putU16(out, v >> 16);
-}
-
 // Two detuned sines and a little noise, written once per run.
 const std::string& benchWave() {
   static const std::string path = [] {
-    std::vector<std::uint8_t> bytes;
-    const std::uint32_t dataSize = kFrames * 4;
-    for (char c : std::string("RIFF")) bytes.push_back(static_cast<std::uint8_t>(c));
-    putU32(bytes, dataSize + 36);
-    for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<std::uint8_t>(c));
-    putU32(bytes, 16);
-    putU16(bytes, 1);
-    putU16(bytes, 2);
-    putU32(bytes, kRate);
-    putU32(bytes, kRate * 4);
-    putU16(bytes, 4);
-    putU16(bytes, 16);
-    for (char c : std::string("data")) bytes.push_back(static_cast<std::uint8_t>(c));
-    putU32(bytes, dataSize);
     std::uint32_t noise = 1;
-    for (std::uint32_t i = 0; i < kFrames; ++i) {
-      for (int ch = 0; ch < 2; ++ch) {
-        noise = noise * 1664525u + 1013904223u;
-        const double v = 0.5 * std::sin(2 * M_PI * (220.0 + 3.0 * ch) * i / kRate) +
-                         0.02 * (static_cast<double>(noise >> 16) / 32768.0 - 1.0);
-        putU16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
-      }
-    }
+    const std::vector<std::uint8_t> bytes =
+        bench::pcm16Wave(kRate, 2, kFrames, [&noise](std::uint32_t i, std::uint16_t ch) {
+          noise = noise * 1664525u + 1013904223u;
+          const double v = 0.5 * std::sin(2 * M_PI * (220.0 + 3.0 * ch) * i / kRate) +
+                           0.02 * (static_cast<double>(noise >> 16) / 32768.0 - 1.0);
+          return static_cast<std::int16_t>(v * 32767);
+        });
     const char* tmp = std::getenv("TMPDIR");
     char file[260];
     if (!platform::createUniqueFile(tmp != nullptr ? tmp : "/tmp", "zem_bench_", file,

@@ -13,23 +13,10 @@
 #include <vector>
 
 #include "audio/source.h"
+#include "pcm16_wave.h"
 
 namespace zem {
 namespace {
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  putU16(out, v & 0xFFFF);
-  putU16(out, v >> 16);
-}
-
-void putText(std::vector<std::uint8_t>& out, const char* text) {
-  for (const char* p = text; *p != '\0'; ++p) out.push_back(static_cast<std::uint8_t>(*p));
-}
 
 std::string benchDir() {
   static const std::string dir = [] {
@@ -44,28 +31,12 @@ std::string benchDir() {
 std::string pcmWave(const char* name, std::uint32_t rate, std::uint16_t channels,
                     std::uint32_t seconds) {
   const std::string path = benchDir() + "/" + name;
-  const std::uint32_t frames = rate * seconds;
-  const std::uint32_t dataSize = frames * channels * 2;
-  std::vector<std::uint8_t> bytes;
-  putText(bytes, "RIFF");
-  putU32(bytes, dataSize + 36);
-  putText(bytes, "WAVEfmt ");
-  putU32(bytes, 16);
-  putU16(bytes, 1);
-  putU16(bytes, channels);
-  putU32(bytes, rate);
-  putU32(bytes, rate * channels * 2);
-  putU16(bytes, channels * 2);
-  putU16(bytes, 16);
-  putText(bytes, "data");
-  putU32(bytes, dataSize);
-  for (std::uint32_t i = 0; i < frames; ++i) {
-    for (std::uint16_t c = 0; c < channels; ++c) {
-      const double v = 0.5 * std::sin(2 * M_PI * (220.0 + 3.0 * c) * i / rate) +
-                       0.2 * std::sin(2 * M_PI * 2900.0 * i / rate);
-      putU16(bytes, static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
-    }
-  }
+  const std::vector<std::uint8_t> bytes =
+      bench::pcm16Wave(rate, channels, rate * seconds, [rate](std::uint32_t i, std::uint16_t c) {
+        const double v = 0.5 * std::sin(2 * M_PI * (220.0 + 3.0 * c) * i / rate) +
+                         0.2 * std::sin(2 * M_PI * 2900.0 * i / rate);
+        return static_cast<std::int16_t>(v * 32767);
+      });
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out != nullptr) {
     std::fwrite(bytes.data(), 1, bytes.size(), out);

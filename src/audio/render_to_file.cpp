@@ -64,13 +64,13 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
   if (!platform::fullPath(target, path, sizeof path) || !targetDirectory(path, dir)) return false;
   if (!platform::createUniqueFile(dir, "ZME", temp, sizeof temp)) return false;
 
+  FileWriter writer;
   auto fail = [&](const char* text) {
     if (text != nullptr) result = text;
+    if (writer.file != platform::kNoFile) close(writer);
     platform::deleteFile(temp);
     return false;
   };
-
-  FileWriter writer;
   if (!open(writer, temp)) return fail(nullptr);
   const std::int32_t channels = engine.channels;
   writeHeader(writer, static_cast<std::uint32_t>(channels), source.sampleRate,
@@ -84,19 +84,12 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
   while (engine.produced < engine.outputLength) {
     if (progress != nullptr &&
         !progress(userData, static_cast<double>(engine.produced) / engine.outputLength)) {
-      close(writer);
       return fail("cancelled");
     }
     std::int16_t* block = blocks + filled;
     const std::int32_t frames = render(engine, block, blockFrames);
-    if (frames < 0) {
-      close(writer);
-      return fail("source read failed");
-    }
-    if (frames == 0) {
-      close(writer);
-      return fail(nullptr);
-    }
+    if (frames < 0) return fail("source read failed");
+    if (frames == 0) return fail(nullptr);
     const std::int32_t samples = frames * channels;
     if constexpr (std::endian::native == std::endian::big) {
       for (std::int32_t i = 0; i < samples; ++i) {
@@ -108,7 +101,6 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
     const bool full = filled + kRenderBlockSamples > kRenderWriteSamples;
     if ((full || engine.produced == engine.outputLength) &&
         !write(writer, blocks, static_cast<std::uint32_t>(filled) * 2)) {
-      close(writer);
       return fail(nullptr);
     }
     if (full) filled = 0;

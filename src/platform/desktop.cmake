@@ -38,6 +38,13 @@ zem_library(zem_platform_desktop_x11test
 zem_test(desktop/sdl_backend_test.cpp
   LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
   ENV ${ZEM_DESKTOP_LEAKS})
+# A file dropped by another X client through XDND, as a file manager drops
+# one; the drag source is linked into the test alone.
+zem_library(zem_platform_desktop_xdndtest
+  SOURCES desktop/xdnd_source_test_util.cpp
+  DEPS zem_platform_desktop_x11test
+  SYSTEM X11::X11)
+zem_test(desktop/xdnd_drop_test.cpp LIBS zem_platform_desktop_xdndtest ENV ${ZEM_DESKTOP_LEAKS})
 if(COMMAND zem_platform_behaviour_tests)
   zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
     DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV ${ZEM_DESKTOP_LEAKS})

@@ -338,9 +338,9 @@ TEST_F(DesktopBackend, MaskCursorsAreShownAsDrawnAndSystemCursorsByTheirShape) {
   EXPECT_GT(visiblePixels(), 0);
 }
 
-// xdotool cannot drag files, so the drop is pushed into SDL's queue as its
-// drag-and-drop handling would queue it; the drop point is where the real
-// pointer is.
+// The drop is pushed into SDL's queue as its drag-and-drop handling would
+// queue it, to pin down the translation alone (xdnd_drop_test makes real
+// drops); the drop point is where the real pointer is.
 TEST_F(DesktopBackend, ADropArrivesWhereThePointerIs) {
   acceptDroppedFiles(main_, true);
   drops.clear();

@@ -55,6 +55,27 @@ class AdpcmAgainstSox : public ::testing::Test {
   void SetUp() override {
     if (!test::soxAvailable()) GTEST_SKIP() << "sox is not installed; it is the reference decoder";
   }
+  // Decodes the file `name` in the temporary directory with sox and with our
+  // loader and compares every sample.
+  void expectSameAsSox(const std::string& name) {
+    const std::string path = dir_.path() + "/" + name + ".wav";
+    const std::string raw = dir_.path() + "/" + name + ".raw";
+    ASSERT_TRUE(test::run("sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + raw + "'"));
+    const Bytes bytes = dir_.read(name + ".raw");
+    Source source;
+    const char* message = nullptr;
+    ASSERT_TRUE(loadSource(source, path.c_str(), &message, nullptr, nullptr)) << message;
+    ASSERT_EQ(static_cast<std::size_t>(source.sampleCount) * 2, bytes.size());
+    std::size_t mismatches = 0;
+    for (std::int32_t i = 0; i < source.sampleCount; ++i) {
+      const auto expected = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+      if (source.samples[i] != static_cast<float>(expected) * kSampleScale && mismatches++ < 5) {
+        ADD_FAILURE() << "sample " << i << ": " << source.samples[i] / kSampleScale << " vs "
+                      << expected;
+      }
+    }
+    EXPECT_EQ(mismatches, 0u);
+  }
   test::TempDir dir_;
 };
 
@@ -105,28 +126,12 @@ TEST_F(AdpcmAgainstSox, RandomBlocksMatchSampleForSample) {
     const std::uint32_t blocks = 40;
     const std::string name = "random_" + std::to_string(c.tag) + "_" + std::to_string(c.channels) +
                              "_" + std::to_string(c.blockAlign);
-    const std::string path = dir_.write(
-        name + ".wav",
-        test::WaveBuilder()
-            .fmt(test::adpcmFmt(c.tag, c.channels, c.blockAlign))
-            .data(test::adpcmBlocks(c.tag, c.channels, c.blockAlign, blocks, c.blockAlign))
-            .bytes());
-    const std::string raw = dir_.path() + "/" + name + ".raw";
-    ASSERT_TRUE(test::run("sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + raw + "'"));
-    const Bytes bytes = dir_.read(name + ".raw");
-    Source source;
-    const char* message = nullptr;
-    ASSERT_TRUE(loadSource(source, path.c_str(), &message, nullptr, nullptr)) << message;
-    ASSERT_EQ(static_cast<std::size_t>(source.sampleCount) * 2, bytes.size());
-    std::size_t mismatches = 0;
-    for (std::int32_t i = 0; i < source.sampleCount; ++i) {
-      const auto expected = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-      if (source.samples[i] != static_cast<float>(expected) * kSampleScale && mismatches++ < 5) {
-        ADD_FAILURE() << "sample " << i << ": " << source.samples[i] / kSampleScale << " vs "
-                      << expected;
-      }
-    }
-    EXPECT_EQ(mismatches, 0u);
+    dir_.write(name + ".wav",
+               test::WaveBuilder()
+                   .fmt(test::adpcmFmt(c.tag, c.channels, c.blockAlign))
+                   .data(test::adpcmBlocks(c.tag, c.channels, c.blockAlign, blocks, c.blockAlign))
+                   .bytes());
+    expectSameAsSox(name);
   }
 }
 
@@ -149,24 +154,8 @@ TEST_F(AdpcmAgainstSox, MicrosoftExtremeHeadersMatchSampleForSample) {
     data[b * 60 + 2] = static_cast<std::uint8_t>(delta);
     data[b * 60 + 3] = static_cast<std::uint8_t>(delta >> 8);
   }
-  const std::string path =
-      dir_.write("extreme.wav", test::WaveBuilder().fmt(fmt).data(data).bytes());
-  const std::string raw = dir_.path() + "/extreme.raw";
-  ASSERT_TRUE(test::run("sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + raw + "'"));
-  const Bytes bytes = dir_.read("extreme.raw");
-  Source source;
-  const char* message = nullptr;
-  ASSERT_TRUE(loadSource(source, path.c_str(), &message, nullptr, nullptr)) << message;
-  ASSERT_EQ(static_cast<std::size_t>(source.sampleCount) * 2, bytes.size());
-  std::size_t mismatches = 0;
-  for (std::int32_t i = 0; i < source.sampleCount; ++i) {
-    const auto expected = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (source.samples[i] != static_cast<float>(expected) * kSampleScale && mismatches++ < 5) {
-      ADD_FAILURE() << "sample " << i << ": " << source.samples[i] / kSampleScale << " vs "
-                    << expected;
-    }
-  }
-  EXPECT_EQ(mismatches, 0u);
+  dir_.write("extreme.wav", test::WaveBuilder().fmt(fmt).data(data).bytes());
+  expectSameAsSox("extreme");
 }
 
 // Reads the whole sound through `readFrames16` in runs of `run` frames, in

@@ -373,6 +373,22 @@ std::int32_t framesWithin(const Tap& tap, const Voice& v, double p) {
   return steps >= kMaxRun ? kMaxRun : static_cast<std::int32_t>(steps) + 1;
 }
 
+// The end of a run of k frames: stores the frame held back, hands the loop's
+// locals back to the run and, when the run stopped at an event, finishes
+// that frame's advance. Returns k.
+template <int kCh, bool kPair>
+std::int32_t finishRun(GrainEngine& e, Run& r, std::int16_t* out, std::int32_t k,
+                       const Channels<kCh>& previous, double phaseC, double phaseO, double time,
+                       bool event) {
+  if (k > 0) previous.store16(out + (k - 1) * kCh);
+  r.c.phase = phaseC;
+  if constexpr (kPair) r.o.phase = phaseO;
+  r.time = time;
+  r.produced += k;
+  if (event) endFrame(e, r, kPair);
+  return k;
+}
+
 // `count` crossfade-mode frames, each exactly as renderFrame would make it,
 // with both voices known to stay inside their taps and, with two voices, a
 // fade above 0; they end early when the previous grain stops or the next
@@ -430,13 +446,7 @@ template <int kCh, bool kInterp, bool kReverse, bool kPair, bool kEqualPower>
       break;
     }
   }
-  if (k > 0) previous.store16(out + (k - 1) * kCh);
-  r.c.phase = phaseC;
-  if constexpr (kPair) r.o.phase = phaseO;
-  r.time = time;
-  r.produced += k;
-  if (event) endFrame(e, r, kPair);
-  return k;
+  return finishRun<kCh, kPair>(e, r, out, k, previous, phaseC, phaseO, time, event);
 }
 
 template <int kCh, bool kInterp, bool kReverse>
@@ -517,14 +527,8 @@ std::int32_t runWindowed(GrainEngine& e, Run& r, const Tap& tc, const Tap& to, s
       break;
     }
   }
-  if (k > 0) previous.store16(out + (k - 1) * kCh);
-  r.c.phase = phaseC;
-  if constexpr (kPair) r.o.phase = phaseO;
-  r.time = time;
-  r.produced += k;
   lastSlot = slot;
-  if (event) endFrame(e, r, kPair);
-  return k;
+  return finishRun<kCh, kPair>(e, r, out, k, previous, phaseC, phaseO, time, event);
 }
 
 template <int kCh, bool kInterp, bool kPair>

@@ -11,7 +11,7 @@
 
 namespace zem::platform::testdriver {
 
-bool start() { return x11test::startPrivateServer() && startPlatform(); }
+bool start() { return x11test::startPrivateServer() && x11test::startPlatformOnServer(); }
 void stop() { shutdownPlatform(); }
 void pump() { dispatchPendingMessages(); }
 

@@ -63,7 +63,7 @@ class DesktopBackend : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x11test::startPrivateServer()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(x11test::startPlatformOnServer()) << SDL_GetError();
     WindowClass windowClass;
     windowClass.name = "blue";
     windowClass.procedure = paintBlue;

@@ -17,6 +17,7 @@
 
 #include "platform/desktop/sdl_backend.h"
 #include "platform/keys.h"
+#include "platform/message_loop.h"
 
 namespace zem::platform::x11test {
 namespace {
@@ -138,6 +139,14 @@ bool startPrivateServer() {
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   return true;
+}
+
+bool startPlatformOnServer() {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    if (startPlatform()) return true;
+    usleep(50 * 1000);
+  }
+  return false;
 }
 
 bool movePointer(Point screen) {

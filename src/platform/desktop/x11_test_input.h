@@ -21,6 +21,12 @@ namespace zem::platform::x11test {
 // ends the process with a failure.
 bool startPrivateServer();
 
+// Starts the platform on that server. The server resets when its last client
+// leaves, as it does between tests that each start and stop the platform,
+// and refuses connections for the moment the reset takes: the start is tried
+// again for up to two seconds.
+bool startPlatformOnServer();
+
 // Each call returns once the X server has produced the events and they wait
 // in SDL's connection. False before a window of ours exists.
 bool movePointer(Point screen);

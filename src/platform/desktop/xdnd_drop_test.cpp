@@ -47,7 +47,7 @@ class XdndDrop : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x11test::startPrivateServer()) GTEST_SKIP() << "no Xvfb";
-    ASSERT_TRUE(startPlatform());
+    ASSERT_TRUE(x11test::startPlatformOnServer());
     WindowClass windowClass;
     windowClass.name = "target";
     windowClass.procedure = takeDrops;

@@ -18,6 +18,15 @@ class Timers : public PlatformTest {
     });
     window = topLevel(a, {0, 0, 10, 10});
   }
+  // A timer just set for `period` ms is due in that period less the time
+  // spent since `setAt`: on a backend with a real clock a millisecond may
+  // tick between setting and asking.
+  void expectDueIn(std::uint32_t period, std::uint32_t setAt) {
+    const std::uint32_t left = timeUntilNextTimer();
+    const std::uint32_t spent = tickCount() - setAt;
+    EXPECT_LE(left, period);
+    EXPECT_GE(left + spent, period) << left << " ms left after " << spent << " ms";
+  }
   Window window = nullptr;
   std::vector<WParam> fired;
 };
@@ -49,15 +58,17 @@ TEST_F(Timers, KillStopsAndSettingAgainRestartsThePeriod) {
 }
 
 TEST_F(Timers, ShortPeriodsAreRaisedToTenMilliseconds) {
+  const std::uint32_t setAt = tickCount();
   setTimer(window, 3, 0);
-  EXPECT_EQ(timeUntilNextTimer(), 10u);
+  expectDueIn(10, setAt);
   testdriver::pass(15);
   EXPECT_EQ(fired, (std::vector<WParam>{3}));
 }
 
 TEST_F(Timers, DieWithTheirWindow) {
+  const std::uint32_t setAt = tickCount();
   setTimer(window, 1, 10);
-  EXPECT_EQ(timeUntilNextTimer(), 10u);
+  expectDueIn(10, setAt);
   destroyWindow(window);
   EXPECT_EQ(timeUntilNextTimer(), kWaitForever);
   EXPECT_FALSE(setTimer(window, 1, 10));

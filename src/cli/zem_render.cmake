@@ -1,5 +1,6 @@
 zem_library(zem_render_cli
-  SOURCES render_options.cpp curves_file.cpp progress_bar.cpp source_info.cpp
+  SOURCES render_options.cpp curves_file.cpp progress_bar.cpp source_info.cpp stop_signals.cpp
+          input_stream.cpp fresh_seed.cpp shell_word.cpp
   DEPS zem_render)
 
 add_executable(zem-render zem_render_main.cpp)
@@ -9,4 +10,5 @@ target_compile_definitions(zem-render PRIVATE ZEM_VERSION="${PROJECT_VERSION}")
 zem_test(render_options_test.cpp LIBS zem_render_cli)
 zem_test(curves_file_test.cpp LIBS zem_render_cli)
 zem_test(progress_bar_test.cpp LIBS zem_render_cli)
+zem_test(shell_word_test.cpp LIBS zem_render_cli)
 zem_test(zem_render_test.cpp LIBS zem_render_cli ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")

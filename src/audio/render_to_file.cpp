@@ -122,10 +122,9 @@ bool renderTo(const char* target, Source& source, const SettingsSnapshot& snapsh
   // The unique file is created private to its owner. A new file looks like
   // any other file the user makes; a replaced one keeps who may read it,
   // made writable by its owner as a freshly written file is.
-  const bool permitted =
-      existing.kind == platform::TargetKind::kRegular
-          ? platform::setFilePermissions(temp, existing.permissions | 0200)
-          : platform::setFileAttributes(temp, platform::kAttrNormal);
+  const bool permitted = existing.kind == platform::TargetKind::kRegular
+                             ? platform::setFilePermissions(temp, existing.permissions | 0200)
+                             : platform::setFileAttributes(temp, platform::kAttrNormal);
   if (!permitted) return fail(nullptr);
   // rename replaces the target in one step, read-only or not: there is no
   // moment at which the target is missing, so no backup is needed.

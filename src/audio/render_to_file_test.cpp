@@ -359,8 +359,7 @@ TEST_F(RenderToFileTest, ATargetThatIsNoRegularFileIsRefusedUntouched) {
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   ASSERT_EQ(lstat(path("folder").c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
-  EXPECT_EQ(entries(dir_.path()),
-            (std::set<std::string>{"folder", "in.wav", "pipe", "to-pipe"}));
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"folder", "in.wav", "pipe", "to-pipe"}));
 }
 
 TEST_F(RenderToFileTest, ANewFileRenderNeverReplacesOne) {
@@ -389,8 +388,8 @@ TEST_F(RenderToFileTest, ANewFileRenderNeverReplacesOne) {
   EXPECT_EQ(info.st_size, 0);
   EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "late.wav", "target.wav"}));
 
-  EXPECT_TRUE(renderToNewFile(path("new.wav").c_str(), source_, seeded(7), &message_, nullptr,
-                              nullptr))
+  EXPECT_TRUE(
+      renderToNewFile(path("new.wav").c_str(), source_, seeded(7), &message_, nullptr, nullptr))
       << message_;
   EXPECT_EQ(dir_.read("new.wav").size(), 44u + 2000u);
 }

@@ -53,7 +53,9 @@ constexpr FlagOption kFlagOptions[] = {
     {"--info", &RenderOptions::info, true},
 };
 
-std::size_t rowOf(std::int32_t id) { return static_cast<std::size_t>(findParamDef(id) - kParamDefs); }
+std::size_t rowOf(std::int32_t id) {
+  return static_cast<std::size_t>(findParamDef(id) - kParamDefs);
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -169,8 +171,8 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
     for (const ParamOption& candidate : kParamOptions) {
       if (std::strcmp(name, candidate.name) == 0) param = &candidate;
     }
-    bool takesValue = param != nullptr || std::strcmp(name, "--curves") == 0 ||
-                      std::strcmp(name, "--seed") == 0;
+    bool takesValue =
+        param != nullptr || std::strcmp(name, "--curves") == 0 || std::strcmp(name, "--seed") == 0;
     if (!takesValue) return usageError(message, "unknown option %s", arg);
     const char* value = nullptr;
     if (equals) {
@@ -255,8 +257,8 @@ void printRenderUsage(std::FILE* out) {
       formatSemitones(min, sizeof min, def.min);
       formatSemitones(max, sizeof max, def.max);
       formatSemitones(initial, sizeof initial, def.defaultValue);
-      std::fprintf(out, "  %-18s %s, %s to %s, to the nearest cent (%s)\n", option,
-                   param.meaning, min, max, initial);
+      std::fprintf(out, "  %-18s %s, %s to %s, to the nearest cent (%s)\n", option, param.meaning,
+                   min, max, initial);
     } else {
       std::fprintf(out, "  %-18s %s, %d to %d (%d)\n", option, param.meaning,
                    static_cast<int>(def.min), static_cast<int>(def.max),

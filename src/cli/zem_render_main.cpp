@@ -85,8 +85,9 @@ bool loadInput(Source& source, const char* input, const char* shownName) {
     return false;
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool examined = ::fstat(fd, &info) == 0;
+  if (!examined || S_ISDIR(info.st_mode)) {
+    const int error = examined ? EISDIR : errno;
     if (fd != STDIN_FILENO) ::close(fd);
     printFailure(shownName, "cannot open file", error);
     return false;
@@ -205,9 +206,8 @@ int render(const RenderOptions& options, Source& source, const CurveSet& curves)
   if (!options.quiet && ::isatty(STDERR_FILENO)) bar.out = stderr;
   const char* message = nullptr;
   errno = 0;
-  const bool rendered =
-      (mayReplace ? renderToFile : renderToNewFile)(output, source, snapshot, &message,
-                                                    keepRendering, &bar);
+  const bool rendered = (mayReplace ? renderToFile : renderToNewFile)(
+      output, source, snapshot, &message, keepRendering, &bar);
   const int error = errno;
   finishProgressBar(bar);
   if (rendered) return 0;

@@ -66,15 +66,13 @@ struct Streams {
 };
 
 // Starts zem-render in `dir`.
-pid_t start(const TempDir& dir, const std::vector<std::string>& args,
-            const Streams& streams = {}) {
+pid_t start(const TempDir& dir, const std::vector<std::string>& args, const Streams& streams = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     if (streams.in >= 0) dup2(streams.in, 0);
-    int err = streams.terminal != nullptr
-                  ? ::open(streams.terminal, O_WRONLY | O_NOCTTY)
-                  : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = streams.terminal != nullptr ? ::open(streams.terminal, O_WRONLY | O_NOCTTY)
+                                          : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     if (streams.out != nullptr && streams.out[0] == '\0') {
       ::close(1);
@@ -107,8 +105,7 @@ Outcome finish(const TempDir& dir, pid_t pid) {
   return outcome;
 }
 
-Outcome run(const TempDir& dir, const std::vector<std::string>& args,
-            const Streams& streams = {}) {
+Outcome run(const TempDir& dir, const std::vector<std::string>& args, const Streams& streams = {}) {
   return finish(dir, start(dir, args, streams));
 }
 
@@ -572,11 +569,14 @@ TEST_F(ZemRender, InfoReadsAPipeAndReportsAFailedStdout) {
     const char* err;
   };
   const Case cases[] = {
-      {{"--info", "Loop.WAV"}, "/dev/full",
+      {{"--info", "Loop.WAV"},
+       "/dev/full",
        "zem-render: standard output: cannot write file (No space left on device)\n"},
-      {{"--help"}, "/dev/full",
+      {{"--help"},
+       "/dev/full",
        "zem-render: standard output: cannot write file (No space left on device)\n"},
-      {{"--info", "Loop.WAV"}, "",
+      {{"--info", "Loop.WAV"},
+       "",
        "zem-render: standard output: cannot write file (Bad file descriptor)\n"},
   };
   for (const Case& c : cases) {
@@ -592,8 +592,7 @@ TEST_F(ZemRender, InfoReadsAPipeAndReportsAFailedStdout) {
 TEST_F(ZemRender, CurvesFromAPipeAreReadWhole) {
   const std::string text = "pitch 0 -0.25 smooth\npitch 1 0.25 linear\n";
   dir_.write("curves.txt", Bytes(text.begin(), text.end()));
-  ASSERT_EQ(run(dir_, {"--curves", "curves.txt", "--seed", "9", "Loop.WAV", "file.wav"}).status,
-            0);
+  ASSERT_EQ(run(dir_, {"--curves", "curves.txt", "--seed", "9", "Loop.WAV", "file.wav"}).status, 0);
   for (const std::string name : {"-", "/dev/fd/0"}) {
     Feeder feeder(Bytes(text.begin(), text.end()));
     Streams streams;
@@ -680,8 +679,8 @@ TEST_F(ZemRender, VerboseQuotesNamesAndShowsWhatTheCurvesReplace) {
   // The default name says that curves made the render.
   Outcome named = run(dir_, {"-q", "--curves", "my curves.txt", "Loop.WAV"});
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "it's.wav", "loop_curves.wav",
-                                                   "my curves.txt"}));
+  EXPECT_EQ(files(dir_),
+            (std::vector<std::string>{"Loop.WAV", "it's.wav", "loop_curves.wav", "my curves.txt"}));
 }
 
 // The deep folder's paths are far beyond the 260 bytes a fixed buffer once
@@ -695,8 +694,7 @@ TEST_F(ZemRender, DeepPathsWorkAndTooLongOnesFailCleanly) {
   dir_.write(deep.substr(dir_.path().size() + 1) + "/in.wav", dir_.read("Loop.WAV"));
   Outcome o = run(dir_, {"-q", "--seed", "3", deep + "/in.wav", deep + "/out.wav"});
   ASSERT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(dir_.read(deep.substr(dir_.path().size() + 1) + "/out.wav").size(),
-            44u + 30000u * 4);
+  EXPECT_EQ(dir_.read(deep.substr(dir_.path().size() + 1) + "/out.wav").size(), 44u + 30000u * 4);
 
   const std::string tooLong = deep + "/" + std::string(4096, 'x') + ".wav";
   Outcome in = run(dir_, {"-q", tooLong, "out.wav"});

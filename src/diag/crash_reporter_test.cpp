@@ -118,8 +118,7 @@ TEST(CrashReportPath, IsBuiltFromDirectoryAndName) {
       {"d", "averylongname", "d/AVERYLON.CRASH"},
       {"d", "Mixed-1z", "d/MIXED-1Z.CRASH"},
       {"d", "", "d/.CRASH"},
-      {std::string(kLongest, 'a'), "averylongname",
-       std::string(kLongest, 'a') + "/AVERYLON.CRASH"},
+      {std::string(kLongest, 'a'), "averylongname", std::string(kLongest, 'a') + "/AVERYLON.CRASH"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(installCrashReporter(c.directory.c_str(), c.name, "zem")) << c.directory;

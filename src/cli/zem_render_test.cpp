@@ -439,10 +439,13 @@ Outcome finishSoon(const TempDir& dir, pid_t pid) {
   return finish(dir, pid);
 }
 
-// A named pipe that nobody writes to keeps an open waiting forever; a stop
-// signal must end that wait, for the input as for the curves file.
+// A named pipe that nobody writes to keeps an open waiting forever, and a
+// standard input that stays silent keeps a read waiting; a stop signal must
+// end either wait, for the input as for the curves file.
 TEST_F(ZemRender, AStopSignalEndsTheWaitForAPipe) {
   ASSERT_EQ(mkfifo((dir_.path() + "/pipe").c_str(), 0600), 0);
+  int silent[2];  // a pipe whose writer never writes nor closes
+  ASSERT_EQ(pipe2(silent, O_CLOEXEC), 0);
   struct Case {
     std::vector<std::string> args;
     int signal;
@@ -451,9 +454,13 @@ TEST_F(ZemRender, AStopSignalEndsTheWaitForAPipe) {
       {{"pipe", "out.wav"}, SIGINT},
       {{"--info", "pipe"}, SIGTERM},
       {{"--curves", "pipe", "Loop.WAV", "out.wav"}, SIGINT},
+      {{"-", "out.wav"}, SIGHUP},
+      {{"--curves", "-", "Loop.WAV", "out.wav"}, SIGTERM},
   };
   for (const Case& c : cases) {
-    pid_t pid = start(dir_, c.args);
+    Streams streams;
+    streams.in = silent[0];
+    pid_t pid = start(dir_, c.args, streams);
     bool waiting = false;
     for (int i = 0; i < 2000 && !waiting; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -465,6 +472,8 @@ TEST_F(ZemRender, AStopSignalEndsTheWaitForAPipe) {
     EXPECT_EQ(o.status, 128 + c.signal) << c.args[0];
     EXPECT_EQ(o.err, "") << c.args[0];
   }
+  ::close(silent[0]);
+  ::close(silent[1]);
   EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "pipe"}));
 }
 

@@ -559,6 +559,17 @@ TEST_F(ZemRender, AnInputFromAPipeRendersLikeTheFile) {
   feeder.closeReadEnd();
   ASSERT_EQ(finish(dir_, pid).status, 0);
   EXPECT_EQ(dir_.read("audio_100-0-3528.wav").size(), 44u + 30000u * 4);
+
+  // A file given as the standard input ("- < file") seeks as it is.
+  const int file = ::open(input_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  Streams redirected;
+  redirected.in = file;
+  redirected.tmpdir = spool.c_str();
+  Outcome o = run(dir_, {"--seed", "5", "--pitch-rnd", "40", "-", "redirected.wav"}, redirected);
+  ::close(file);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(dir_.read("redirected.wav") == dir_.read("file.wav"));
 }
 
 TEST_F(ZemRender, InfoReadsAPipeAndReportsAFailedStdout) {

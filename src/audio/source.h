@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "audio/frame_reader.h"
+#include "audio/status.h"
+#include "audio/wave_file.h"
 
 namespace zem {
 
@@ -73,8 +75,14 @@ using SourceProgressFn = bool (*)(void* userData, double fraction);
 
 // Loads `path` into `source`. On failure the source is released and the
 // message is stored in `source.message` and, when given, in `*messageSlot`.
+// The load is cancelled exactly when `progressFn` returns false.
 bool loadSource(Source& source, const char* path, const char** messageSlot,
                 SourceProgressFn progressFn, void* userData);
+// The same load from a file already open, which the source takes over; the
+// bytes of a file in memory must outlive the source. A cancel comes back as
+// one, whatever its message.
+Status loadSourceFrom(Source& source, WaveFile file, SourceProgressFn progressFn,
+                      void* userData);
 
 // Closes the file, frees everything but the cache; rate, channels and overview stay.
 void releaseSource(Source& source);

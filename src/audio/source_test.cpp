@@ -214,12 +214,11 @@ TEST_F(SourceTest, PcmReadsAgreeAcrossReadSizes) {
       dir_.write("s24.wav", WaveBuilder().fmt(test::pcmFmt(2, 24)).data(data).bytes());
   ASSERT_TRUE(load(source_, path).ok);
   std::vector<std::int16_t> whole(signal.size());
-  const char* message = nullptr;
-  ASSERT_TRUE(readFrames16(source_.reader, 0, frames, whole.data(), message));
+  ASSERT_TRUE(readFrames16(source_.reader, 0, frames, whole.data()).ok());
   EXPECT_EQ(whole, signal);
   std::vector<std::int16_t> single(signal.size());
   for (std::uint32_t f = frames; f-- > 0;) {
-    ASSERT_TRUE(readFrames16(source_.reader, f, 1, single.data() + 2 * f, message));
+    ASSERT_TRUE(readFrames16(source_.reader, f, 1, single.data() + 2 * f).ok());
   }
   EXPECT_EQ(single, signal);
   std::size_t mismatches = 0;
@@ -228,8 +227,9 @@ TEST_F(SourceTest, PcmReadsAgreeAcrossReadSizes) {
   }
   EXPECT_EQ(mismatches, 0u);
   // Past the end: refused without a read.
-  EXPECT_FALSE(readFrames16(source_.reader, frames - 1, 2, whole.data(), message));
-  EXPECT_STREQ(message, "source read failed");
+  const Status pastEnd = readFrames16(source_.reader, frames - 1, 2, whole.data());
+  EXPECT_EQ(pastEnd.kind, Status::kFailed);
+  EXPECT_STREQ(pastEnd.message, "source read failed");
 }
 
 // A silent sound with single spikes, to see which frames the overview visits.

@@ -70,8 +70,7 @@ Status decodeBlock(FrameReader& reader, std::uint32_t block) {
   return {};
 }
 
-Status readAdpcm(FrameReader& reader, std::uint32_t frame, std::uint32_t count,
-                 std::int16_t* dst) {
+Status readAdpcm(FrameReader& reader, std::uint32_t frame, std::uint32_t count, std::int16_t* dst) {
   const std::uint32_t perBlock = reader.layout.samplesPerBlock;
   const std::uint32_t channels = reader.info.channels;
   while (count > 0) {

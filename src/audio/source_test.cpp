@@ -420,6 +420,44 @@ TEST_F(SourceTest, CancelDuringParseOrDecode) {
   EXPECT_EQ(source_.samples, nullptr);
 }
 
+// The caller learns of a cancel from the kind, as the messages are those of
+// the step that was stopped; a damaged file can give the same message.
+TEST_F(SourceTest, ACancelIsToldByItsKindNotByItsMessage) {
+  const Bytes ima = imaWave(22050, 1, 50000);
+  const struct {
+    const char* name;
+    Bytes file;
+    std::size_t cancelAt;
+    Status::Kind kind;
+    const char* message;
+  } cases[] = {
+      {"while the chunks are walked", ima, 1, Status::kCancelled, "malformed wave file"},
+      // fmt, fact and data are walked; then the first of the ADPCM block checks.
+      {"while the ADPCM blocks are checked", ima, 3, Status::kCancelled, "unsupported wave file"},
+      {"while decoding", ima, 5, Status::kCancelled, "cancelled"},
+      {"while the overview is scanned", test::pcm16Wave(1, 44100, test::testSignal(1000, 1)), 10,
+       Status::kCancelled, "cancelled"},
+      {"not at all", ima, SIZE_MAX, Status::kDone, nullptr},
+      {"a damaged file", Bytes(ima.begin(), ima.begin() + 20), SIZE_MAX, Status::kFailed,
+       "malformed wave file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgressLog log;
+    log.cancelAt = c.cancelAt;
+    WaveFile file;
+    openWaveBytes(file, c.file);
+    const Status status = loadSourceFrom(source_, file, logProgress, &log);
+    EXPECT_EQ(status.kind, c.kind);
+    EXPECT_STREQ(status.message, c.message);
+    if (c.kind != Status::kDone) {
+      EXPECT_STREQ(source_.message, c.message);
+      EXPECT_EQ(source_.sampleCount, 0);
+    }
+    releaseSource(source_);
+  }
+}
+
 TEST_F(SourceTest, MoveHandsOverTheOpenFileAndSwapsCaches) {
   const std::vector<std::int16_t> signal = test::testSignal(150000, 2);
   ASSERT_TRUE(ensureSourceCache(source_));
@@ -534,9 +572,11 @@ TEST_F(SourceTest, SurvivesMutatedHeaders) {
       file[at] = kind == 0 ? 0 : kind == 1 ? 0xFF : static_cast<std::uint8_t>(next(256));
     }
     if (next(8) == 0) file.resize(next(static_cast<std::uint32_t>(file.size())));
-    const std::string path = dir_.write("fuzz.wav", file);
-    const Loaded loaded = load(source_, path);
-    if (!loaded.ok) {
+    WaveFile bytes;
+    openWaveBytes(bytes, file);
+    const Status loaded = loadSourceFrom(source_, bytes, nullptr, nullptr);
+    if (!loaded.ok()) {
+      ASSERT_EQ(loaded.kind, Status::kFailed);
       ASSERT_NE(loaded.message, nullptr);
       continue;
     }
@@ -551,6 +591,8 @@ TEST_F(SourceTest, SurvivesMutatedHeaders) {
       ASSERT_LE(source_.overviewMin[c], 0.0f);
       ASSERT_GE(source_.overviewMax[c], 0.0f);
     }
+    // The source reads `file`, which the next round replaces.
+    releaseSource(source_);
   }
   // Most mutations leave a loadable file; if none loaded, the loop tested little.
   EXPECT_GT(loads, 1000) << loads;

@@ -1,5 +1,6 @@
 #include "audio/wave_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zem {
@@ -48,8 +49,9 @@ bool seek(WaveFile& file, std::int64_t position) {
 
 bool readExact(WaveFile& file, void* buffer, std::size_t count) {
   if (!inMemory(file)) return platform::readExact(file.handle, buffer, count);
+  // Beyond the end there is nothing to read, which a read of 0 bytes allows.
   const std::uint64_t size = file.bytes.size();
-  if (file.position > size || count > size - file.position) return false;
+  if (count > size - std::min(file.position, size)) return false;
   if (count != 0) std::memcpy(buffer, file.bytes.data() + file.position, count);
   file.position += count;
   return true;

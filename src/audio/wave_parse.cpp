@@ -73,9 +73,9 @@ WaveResult finalChecks(WaveInfo& info, const WaveLimits& limits) {
 
 }  // namespace
 
-WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from,
-                        std::uint32_t limit, bool wantFmt, const WaveLimits& limits, ContinueFn continueFn, void* userData,
-                 std::uint32_t& found) {
+WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
+                        bool wantFmt, const WaveLimits& limits, ContinueFn continueFn,
+                        void* userData, std::uint32_t& found) {
   std::uint8_t window[kScanWindow];
   while (from < limit) {
     if (size - from < 8) return kWaveMalformed;

@@ -55,9 +55,9 @@ WaveResult parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits,
 // Looks for a plausible "data" (and, when `wantFmt`, "fmt ") header in the raw
 // bytes of [from, limit). Returns kWaveOk with `found` set, or kWaveMalformed /
 // kWaveCancelled.
-WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from,
-                        std::uint32_t limit, bool wantFmt, const WaveLimits& limits,
-                        ContinueFn continueFn, void* userData, std::uint32_t& found);
+WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
+                        bool wantFmt, const WaveLimits& limits, ContinueFn continueFn,
+                        void* userData, std::uint32_t& found);
 
 // Zero-fills `bufferSize` bytes and reads the fmt chunk's body into them. Fails
 // when the buffer is smaller than the chunk or the read fails.

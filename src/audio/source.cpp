@@ -200,7 +200,7 @@ bool loadSource(Source& source, const char* path, const char** messageSlot,
   Status status = failed(source.message);
   if (path != nullptr && platform::fullPath(path, reader.path, kPathCapacity)) {
     status = openWaveFile(reader.file, reader.path) ? loadOpenFile(source, progressFn, userData)
-                                                   : failed("cannot open file");
+                                                    : failed("cannot open file");
   }
   if (status.ok()) return true;
   releaseSource(source);
@@ -209,8 +209,7 @@ bool loadSource(Source& source, const char* path, const char** messageSlot,
   return false;
 }
 
-Status loadSourceFrom(Source& source, WaveFile file, SourceProgressFn progressFn,
-                      void* userData) {
+Status loadSourceFrom(Source& source, WaveFile file, SourceProgressFn progressFn, void* userData) {
   beginLoad(source);
   source.reader.file = file;
   return loadOpenFile(source, progressFn, userData);
@@ -266,6 +265,33 @@ float sourceSampleMiss(Source& source, std::int32_t index) {
   source.slotStart[b] = start;
   source.slotLength[b] = length;
   return slot[index - start];
+}
+
+HeldSamples heldSamples(const Source& source, std::int32_t index, std::int32_t count) {
+  HeldSamples held;
+  if (index < 0 || count > source.sampleCount - index) return held;
+  if (source.samples) {
+    held.data = source.samples.get();
+    held.end = source.sampleCount;
+    return held;
+  }
+  for (std::int32_t s = 0; s < 2; ++s) {
+    const std::int32_t start = source.slotStart[s];
+    const std::int32_t end = start + source.slotLength[s];
+    if (start >= 0 && index >= start && index + count <= end) {
+      held.data = source.cache.get() + s * kCacheSlotSamples;
+      held.first = start;
+      held.end = end;
+      return held;
+    }
+  }
+  return held;
+}
+
+void noteSampleRead(Source& source, std::int32_t index) {
+  if (source.samples) return;
+  const std::int32_t s = slotHolding(source, index);
+  if (s >= 0) source.nextVictim = 1 - s;
 }
 
 void releaseSource(Source& source) {

@@ -524,6 +524,55 @@ TEST_F(SourceTest, TwoSlotsActAsALeastRecentlyUsedPair) {
   EXPECT_FALSE(source_.readFailed);
 }
 
+// What a reader may take in place: one run that holds the whole range, and
+// nothing that would need a read.
+TEST_F(SourceTest, HeldSamplesAreTheSoundInMemoryOrOneCacheSlot) {
+  const std::vector<std::int16_t> signal = test::testSignal(300000, 1);
+  ASSERT_TRUE(load(source_, dir_.write("a.wav", test::pcm16Wave(1, 44100, signal))).ok);
+  EXPECT_EQ(heldSamples(source_, 0, 2).data, nullptr);  // nothing cached yet
+  sourceSample(source_, 131072);                        // region 1 into slot 0
+  const HeldSamples held = heldSamples(source_, 131072 + 7, 4);
+  ASSERT_NE(held.data, nullptr);
+  EXPECT_EQ(held.first, 131072);
+  EXPECT_EQ(held.end, 262144);
+  EXPECT_EQ(held.data[7], scaled(signal[131072 + 7]));
+  const struct {
+    std::int32_t index;
+    std::int32_t count;
+  } notHeld[] = {{262142, 4}, {131070, 4}, {0, 2}, {-1, 2}, {299999, 2}};
+  for (const auto& range : notHeld) {
+    EXPECT_EQ(heldSamples(source_, range.index, range.count).data, nullptr) << range.index;
+  }
+  // Asking reads nothing: the other slot is still empty.
+  EXPECT_EQ(source_.slotStart[1], -1);
+
+  other_.samples = std::make_unique<float[]>(10);
+  other_.sampleCount = 10;
+  const HeldSamples whole = heldSamples(other_, 4, 6);
+  EXPECT_EQ(whole.data, other_.samples.get());
+  EXPECT_EQ(whole.first, 0);
+  EXPECT_EQ(whole.end, 10);
+  EXPECT_EQ(heldSamples(other_, 5, 6).data, nullptr);
+}
+
+// Samples read in place count as hits once noted, so the slot read last
+// survives the next miss.
+TEST_F(SourceTest, ANotedReadKeepsItsSlot) {
+  const std::vector<std::int16_t> signal = test::testSignal(400000, 1);
+  ASSERT_TRUE(load(source_, dir_.write("a.wav", test::pcm16Wave(1, 44100, signal))).ok);
+  sourceSample(source_, 131072);  // slot 0
+  sourceSample(source_, 0);       // slot 1, so slot 0 goes next
+  noteSampleRead(source_, 400);   // not held: changes nothing
+  noteSampleRead(source_, 131072 + 9);
+  sourceSample(source_, 393216);
+  EXPECT_EQ(source_.slotStart[0], 131072);
+  EXPECT_EQ(source_.slotStart[1], 393216);
+  noteSampleRead(source_, 131072);
+  sourceSample(source_, 0);
+  EXPECT_EQ(source_.slotStart[0], 131072);
+  EXPECT_EQ(source_.slotStart[1], 0);
+}
+
 TEST_F(SourceTest, FailedStreamingReadIsFlaggedAndLeavesNoStaleSlot) {
   const std::vector<std::int16_t> signal = test::testSignal(300000, 1);
   const std::string path = dir_.write("a.wav", test::pcm16Wave(1, 44100, signal));

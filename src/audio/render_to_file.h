@@ -10,7 +10,8 @@ namespace zem {
 
 struct Source;
 
-// Progress fraction 0..1 of the render; false cancels it.
+// Progress fraction 0..1 of the render; false cancels it. Nothing else
+// does, so the caller knows a cancel from its own callback.
 using RenderProgressFn = bool (*)(void* userData, double fraction);
 
 // Samples per block that the engine renders between two progress calls.
@@ -22,9 +23,7 @@ inline constexpr int kRenderWriteSamples = 16 * kRenderBlockSamples;
 // Writes the whole output of `snapshot` over `source` to `target`. True on
 // success with `*message` null; false with `*message` "output too large",
 // "cannot write file", "source read failed" or "cancelled". `progress` may
-// be null; the render is cancelled exactly when it returns false, so the
-// caller knows a cancel from its own callback. The source must not be used
-// by anyone else meanwhile.
+// be null. The source must not be used by anyone else meanwhile.
 bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
                   const char** message, RenderProgressFn progress, void* userData);
 

@@ -19,6 +19,7 @@ constexpr const char* kNoMemory = "not enough memory";
 constexpr const char* kUnsupported = "unsupported wave file";
 constexpr const char* kReadFailed = "source read failed";
 constexpr const char* kCancelled = "cancelled";
+constexpr const char* kInvalid = "invalid or unsupported wav";
 
 struct Progress {
   SourceProgressFn fn;
@@ -163,7 +164,7 @@ Status scanOverview(Source& source, const Progress& progress) {
 
 void beginLoad(Source& source) {
   releaseSource(source);
-  source.message = "invalid or unsupported wav";
+  source.message = kInvalid;
 }
 
 // The load once the reader holds the open file. A failure leaves the source
@@ -197,8 +198,8 @@ bool loadSource(Source& source, const char* path, const char** messageSlot,
                 SourceProgressFn progressFn, void* userData) {
   beginLoad(source);
   FrameReader& reader = source.reader;
-  Status status = failed(source.message);
-  if (path != nullptr && platform::fullPath(path, reader.path, kPathCapacity)) {
+  Status status = failed(kInvalid);
+  if (path != nullptr && platform::fullPath(path, reader.path, sizeof reader.path)) {
     status = openWaveFile(reader.file, reader.path) ? loadOpenFile(source, progressFn, userData)
                                                     : failed("cannot open file");
   }

@@ -58,7 +58,7 @@ float sourceSampleMiss(Source& source, std::int32_t index);
 
 // Samples that can be read in place without a call per sample: the whole
 // sound in memory, or one cache slot while streaming. Sample `first` lies at
-// data[0]; `end` is one past the last sample held.
+// data[0]; `end` is one past the last sample held. Both lie on whole frames.
 struct HeldSamples {
   const float* data = nullptr;  // null: not held
   std::int32_t first = 0;

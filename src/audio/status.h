@@ -14,11 +14,10 @@ namespace zem {
 struct Status {
   enum Kind : std::uint8_t { kDone, kFailed, kCancelled };
   Kind kind = kDone;
-  // Null when done; a failure whose cause is told elsewhere may leave it null.
+  // Null when done; null also for a failure that its caller words itself.
   const char* message = nullptr;
 
   bool ok() const { return kind == kDone; }
-  bool cancelled() const { return kind == kCancelled; }
 };
 
 inline constexpr Status failed(const char* message) { return {Status::kFailed, message}; }

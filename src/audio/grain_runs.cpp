@@ -253,6 +253,7 @@ std::int32_t runDirect(GrainEngine& e, Run& r, std::int16_t* out, std::int32_t l
                : blendFor<kCh, kInterp, false>(pair, equalPower, e, r, tc, to, out, count);
     lastRead = pair ? to.first : tc.first;
   }
+  // Read sample by sample, the samples read last would be the most recent.
   if (lastRead >= 0) noteSampleRead(source, lastRead);
   return done;
 }

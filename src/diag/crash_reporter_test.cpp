@@ -52,9 +52,7 @@ bool takeHex(std::string_view& rest, std::size_t digits, std::uint64_t& value) {
 
 class CrashReporterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  }
+  void SetUp() override { page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
   void TearDown() override {
     for (auto& [address, length] : mappings_) munmap(address, length);
   }

@@ -46,7 +46,9 @@ std::string TempDir::write(std::string_view name, std::string_view text) const {
   std::remove(target.c_str());
   std::ofstream out(target, std::ios::binary);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!out.flush()) throw std::system_error(errno, std::generic_category(), "cannot write " + target);
+  if (!out.flush()) {
+    throw std::system_error(errno, std::generic_category(), "cannot write " + target);
+  }
   return target;
 }
 

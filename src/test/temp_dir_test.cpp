@@ -22,8 +22,11 @@ class TmpdirOverride {
     setenv("TMPDIR", value.c_str(), 1);
   }
   ~TmpdirOverride() {
-    if (old_) setenv("TMPDIR", old_->c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (old_) {
+      setenv("TMPDIR", old_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
   }
 
  private:

@@ -12,6 +12,11 @@ namespace zem::platform::headless {
 namespace {
 
 // ImageMagick reads the file independently of our encoder.
+constexpr const char* kNoImageMagick =
+    "ImageMagick is not installed (Debian package imagemagick); it reads the PNG back";
+
+bool imageMagickInstalled() { return std::system("command -v convert > /dev/null 2>&1") == 0; }
+
 std::string describeWithImageMagick(const std::string& path) {
   std::string command = "convert '" + path + "' -depth 8 txt:- 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -24,7 +29,7 @@ std::string describeWithImageMagick(const std::string& path) {
 }
 
 TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
-  if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
   Surface s;
   ASSERT_TRUE(createSurface(s, 3, 2));
   setPixel(canvasFor(s), 0, 0, rgb(255, 0, 0));
@@ -44,7 +49,7 @@ TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
 }
 
 TEST(PngWriter, LargeImagesSpanSeveralStoredBlocks) {
-  if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
   Surface s;
   ASSERT_TRUE(createSurface(s, 200, 150));  // 90,150 bytes of rows: two blocks
   fillRect(canvasFor(s), {0, 0, 200, 150}, rgb(10, 20, 30));

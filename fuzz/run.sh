@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the WAVE load with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs it for SECONDS (25 by default), starting
-# from small files of every format ZEM reads, made with sox. What it finds is
+# from small files of every format ZEM reads, made with sox (several ADPCM
+# blocks each, so that a block after the first is reached). What it finds is
 # kept in build/fuzz/corpus for the next run; a crash leaves its input in
 # build/fuzz/crashes and fails the run.
 #   usage: bash fuzz/run.sh [SECONDS]
@@ -29,7 +30,7 @@ if command -v sox >/dev/null; then
                     "-e float -b 32" "-e ms-adpcm" "-e ima-adpcm"; do
       name=$(tr -d ' -' <<<"$encoding")_$channels.wav
       # shellcheck disable=SC2086
-      sox -n -r 8000 -c "$channels" $encoding "$seeds/$name" synth 0.02 sine 440 2>/dev/null
+      sox -n -r 8000 -c "$channels" $encoding "$seeds/$name" synth 0.1 sine 440 2>/dev/null
     done
   done
 else

@@ -40,11 +40,25 @@ void catchInterrupt() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-bool keepLoading(void*, double) { return gInterrupted == 0; }
+// A load or a render is cancelled exactly when one of its progress calls
+// says stop; its message is then that of the step it stopped, which may
+// read like a failure ("malformed wave file").
+struct Watch {
+  ProgressBar bar;
+  bool stopped = false;
+};
+
+bool keepGoing(void* data) {
+  auto& watch = *static_cast<Watch*>(data);
+  watch.stopped = gInterrupted != 0;
+  return !watch.stopped;
+}
+
+bool keepLoading(void* data, double) { return keepGoing(data); }
 
 bool keepRendering(void* data, double fraction) {
-  if (gInterrupted != 0) return false;
-  updateProgressBar(*static_cast<ProgressBar*>(data), fraction);
+  if (!keepGoing(data)) return false;
+  updateProgressBar(static_cast<Watch*>(data)->bar, fraction);
   return true;
 }
 
@@ -115,11 +129,11 @@ int run(int argc, char** argv) {
 
   auto source = std::make_unique<Source>();
   const char* message = nullptr;
-  bool loaded = loadSource(*source, options.input, &message, keepLoading, nullptr);
+  Watch loading;
+  bool loaded = loadSource(*source, options.input, &message, keepLoading, &loading);
   int status = 0;
   if (!loaded) {
-    // A load stopped by Ctrl+C may report a parse failure: it is not one.
-    if (gInterrupted != 0) return kExitInterrupted;
+    if (loading.stopped) return kExitInterrupted;
     std::fprintf(stderr, "zem-render: %s\n", message);
     return kExitFailed;
   }
@@ -142,13 +156,13 @@ int run(int argc, char** argv) {
     }
     if (options.verbose) printSettings(options, snapshot, output);
 
-    ProgressBar bar;
-    if (!options.quiet && ::isatty(STDERR_FILENO)) bar.out = stderr;
-    bool rendered = renderToFile(output, *source, snapshot, &message, keepRendering, &bar);
-    finishProgressBar(bar);
+    Watch rendering;
+    if (!options.quiet && ::isatty(STDERR_FILENO)) rendering.bar.out = stderr;
+    bool rendered = renderToFile(output, *source, snapshot, &message, keepRendering, &rendering);
+    finishProgressBar(rendering.bar);
     setCurrentSource(nullptr);
     if (!rendered) {
-      if (gInterrupted != 0 && std::strcmp(message, "cancelled") == 0) {
+      if (rendering.stopped) {
         status = kExitInterrupted;
       } else {
         std::fprintf(stderr, "zem-render: %s\n", message);

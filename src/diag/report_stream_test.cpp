@@ -38,10 +38,10 @@ TEST_F(ReportStreamTest, SixteenSlotsAndAFreedSlotIsReused) {
   EXPECT_EQ(openStream(path("extra").c_str(), "w"), nullptr);
 
   ReportStream* freed = streams[5];
-  EXPECT_EQ(closeStream(*freed), 0);
+  EXPECT_TRUE(closeStream(*freed));
   streams[5] = openStream(path("again").c_str(), "w");
   EXPECT_EQ(streams[5], freed);
-  for (ReportStream* stream : streams) EXPECT_EQ(closeStream(*stream), 0);
+  for (ReportStream* stream : streams) EXPECT_TRUE(closeStream(*stream));
 }
 
 TEST_F(ReportStreamTest, ModesSelectAccessAndCreation) {
@@ -54,18 +54,18 @@ TEST_F(ReportStreamTest, ModesSelectAccessAndCreation) {
   EXPECT_EQ(stream->status, 0);
   // Read access only: the flush at close cannot write.
   streamPrintf(*stream, "x");
-  EXPECT_EQ(closeStream(*stream), -1);
+  EXPECT_FALSE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "0123456789");
 
   stream = openStream(existing.c_str(), "r+b");
   ASSERT_NE(stream, nullptr);
   streamPrintf(*stream, "ab");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "ab23456789");
 
   stream = openStream(existing.c_str(), "w");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "");
 
   const char* refused[] = {"", "x", "b", "+", "R"};
@@ -86,7 +86,7 @@ TEST_F(ReportStreamTest, TextModeStoresCarriageReturnBeforeEachLineFeed) {
     ASSERT_NE(stream, nullptr) << c.mode;
     // The count is of characters formatted, not of bytes stored.
     EXPECT_EQ(streamPrintf(*stream, "a\nb"), 3);
-    EXPECT_EQ(closeStream(*stream), 0);
+    EXPECT_TRUE(closeStream(*stream));
     EXPECT_EQ(contents(file), c.stored) << c.mode;
   }
 }
@@ -102,7 +102,7 @@ TEST_F(ReportStreamTest, TheByteAfterAFullBufferFlushesTheBufferFirst) {
   streamPutChar(*stream, 'y');
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize, 'x'));
   EXPECT_EQ(stream->bufferedCount, 1u);
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize, 'x') + "y");
 }
 
@@ -114,7 +114,7 @@ TEST_F(ReportStreamTest, LineEndSplitAcrossAFlush) {
   streamPutChar(*stream, '\n');
   // The carriage return filled the buffer; the line feed begins the next.
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize - 1, 'x') + "\r");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize - 1, 'x') + "\r\n");
 }
 
@@ -129,7 +129,7 @@ TEST_F(ReportStreamTest, AppendModeWritesEveryFlushAtTheEnd) {
   // Another writer grows the file between two flushes.
   std::ofstream(file, std::ios::binary | std::ios::app) << "-other";
   streamPrintf(*stream, "-2");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), "old-1-other-2");
 
   std::string plain = path("plain");
@@ -137,7 +137,7 @@ TEST_F(ReportStreamTest, AppendModeWritesEveryFlushAtTheEnd) {
   stream = openStream(plain.c_str(), "r+");
   ASSERT_NE(stream, nullptr);
   streamPrintf(*stream, "-1");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(plain), "-1d");
 }
 
@@ -151,18 +151,18 @@ TEST_F(ReportStreamTest, FailedWritesSetTheErrorFlag) {
   EXPECT_EQ(stream->status, 32);
   EXPECT_EQ(stream->bufferedCount, 0u);
   EXPECT_EQ(streamPrintf(*stream, "more"), -1);
-  EXPECT_EQ(closeStream(*stream), -1);
+  EXPECT_FALSE(closeStream(*stream));
 
   // A close whose final flush fails still frees the slot.
   ReportStream* slot = openStream("/dev/full", "w");
   ASSERT_EQ(slot, stream);
   streamPrintf(*slot, "x");
-  EXPECT_EQ(closeStream(*slot), -1);
+  EXPECT_FALSE(closeStream(*slot));
   EXPECT_FALSE(slot->inUse);
   ReportStream* again = openStream("/dev/full", "w");
   EXPECT_EQ(again, slot);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(closeStream(*again), 0);
+  EXPECT_TRUE(closeStream(*again));
 }
 
 }  // namespace

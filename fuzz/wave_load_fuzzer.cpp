@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "audio/source.h"
-#include "test/temp_dir.h"
+#include "audio/wave_file.h"
 
 namespace {
 
@@ -18,21 +17,20 @@ constexpr std::int32_t kMaxSamplesRead = 1 << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The loader reads through a file descriptor, so each input goes through a file.
-  static const zem::test::TempDir dir("zem_wave_fuzz");
   // One source for every input, as the program reuses its own: the cache stays.
   static zem::Source source;
-  const std::string path = dir.write("input.wav", std::span<const std::uint8_t>(data, size));
+  zem::WaveFile file;
+  zem::openWaveBytes(file, std::span<const std::uint8_t>(data, size));
 
-  const char* message = nullptr;
-  if (zem::loadSource(source, path.c_str(), &message, nullptr, nullptr)) {
+  const zem::Status status = zem::loadSourceFrom(source, file, nullptr, nullptr);
+  if (status.ok()) {
     volatile float sink = 0.0f;
     for (std::int32_t i = 0; i < source.sampleCount && i < kMaxSamplesRead && !source.readFailed;
          ++i) {
       sink = sink + zem::sourceSample(source, i);
     }
-  } else if (message == nullptr || source.message != message) {
-    __builtin_trap();  // a failure must say why, in both places
+  } else if (status.cancelled() || status.message == nullptr) {
+    __builtin_trap();  // nothing cancels here, and a failed load must say why
   }
   zem::releaseSource(source);
   return 0;

@@ -1,5 +1,4 @@
 #include "platform/file.h"
-#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "test/temp_dir.h"
 
 namespace zem::platform {
 namespace {

@@ -1,9 +1,8 @@
 #include "diag/report_stream.h"
+#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,20 +13,7 @@ namespace {
 
 class ReportStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem-stream-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& file : created_) unlink(file.c_str());
-    rmdir(dir_.c_str());
-  }
-
-  std::string path(const std::string& name) {
-    created_.push_back(dir_ + "/" + name);
-    return created_.back();
-  }
+  std::string path(const std::string& name) const { return dir_.file(name); }
 
   static std::string contents(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,8 +24,7 @@ class ReportStreamTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  std::string dir_;
-  std::vector<std::string> created_;
+  test::TempDir dir_{"zem-stream"};
 };
 
 TEST_F(ReportStreamTest, SixteenSlotsAndAFreedSlotIsReused) {
@@ -84,7 +69,7 @@ TEST_F(ReportStreamTest, ModesSelectAccessAndCreation) {
   const char* refused[] = {"", "x", "b", "+", "R"};
   for (const char* mode : refused) EXPECT_EQ(openStream(existing.c_str(), mode), nullptr) << mode;
   EXPECT_EQ(openStream(path("missing").c_str(), "r"), nullptr);
-  EXPECT_EQ(openStream((dir_ + "/no/such/dir").c_str(), "w"), nullptr);
+  EXPECT_EQ(openStream(dir_.file("no/such/dir").c_str(), "w"), nullptr);
 }
 
 TEST_F(ReportStreamTest, TextModeStoresCarriageReturnBeforeEachLineFeed) {

@@ -11,3 +11,9 @@ zem_library(zem_graph
     graph_window.cpp
     graph.cpp
   DEPS zem_params zem_platform_core zem_platform_controls zem_platform_draw)
+
+# Fontconfig and Pango (the tooltip's text) keep their caches until the
+# process ends.
+set(ZEM_GRAPH_LEAKS
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
+zem_test(graph_interaction_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})

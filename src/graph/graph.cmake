@@ -17,3 +17,4 @@ zem_library(zem_graph
 set(ZEM_GRAPH_LEAKS
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
 zem_test(graph_interaction_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})
+zem_test(graph_paint_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})

@@ -18,3 +18,8 @@ set(ZEM_GRAPH_LEAKS
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
 zem_test(graph_interaction_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})
 zem_test(graph_paint_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})
+
+# For trying the graph by hand on the desktop; scripts/graph_screenshot.sh
+# photographs it into docs/graph.png. Built, not installed.
+add_executable(zem-graph-demo graph_demo_main.cpp)
+target_link_libraries(zem-graph-demo PRIVATE zem_graph zem_wave zem_platform_desktop)

@@ -382,9 +382,32 @@ TEST_P(GraphInput, TheTimerHidesTheTooltipWhileAnotherWindowIsInFront) {
   platform::setActiveWindow(g.parent);
   platform::headless::runFor(kGraphTooltipPeriodMs);
   EXPECT_TRUE(g.tooltipShown()) << "back in front, the pointer is still over the point";
+  platform::enableWindow(g.parent, false);
+  platform::headless::runFor(kGraphTooltipPeriodMs);
+  EXPECT_FALSE(g.tooltipShown()) << "no tooltip while the parent is disabled";
+  platform::enableWindow(g.parent, true);
+  platform::headless::runFor(kGraphTooltipPeriodMs);
+  ASSERT_TRUE(g.tooltipShown());
   platform::headless::setProgramFocus(false);
   platform::headless::runFor(kGraphTooltipPeriodMs);
   EXPECT_FALSE(g.tooltipShown());
+}
+
+TEST_P(GraphInput, DestroyingTheGraphDetachesItsView) {
+  const Window tip = graphView().tooltip;
+  ASSERT_TRUE(platform::isWindow(tip));
+  platform::destroyWindow(g.graph);
+  EXPECT_EQ(graphView().window, nullptr);
+  EXPECT_EQ(graphView().tooltip, nullptr);
+  EXPECT_FALSE(platform::isWindow(tip));
+  EXPECT_FALSE(graphView().paint.created);
+  // The calls of the graph do nothing harmful without a window.
+  selectCurve(1);
+  cancelDrag();
+  reportChange();
+  EXPECT_EQ(editingCurves().currentCurve, 1);
+  g.graph = createGraph(g.parent);
+  ASSERT_NE(g.graph, nullptr) << "a new graph can be made";
 }
 
 TEST_P(GraphInput, TheTimerKeepsShowingTheDraggedPoint) {

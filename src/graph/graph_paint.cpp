@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graph/graph_geometry.h"
+
 namespace zem {
 
 using platform::Canvas;
@@ -19,21 +21,17 @@ constexpr std::int32_t kBoxReach = 3;
 // Boxes whose point lies further off the plot than this are not drawn.
 constexpr std::int32_t kBoxMargin = 4;
 
-void line(const Canvas& canvas, Point from, Point to, const Pen& pen) {
-  platform::drawLine(canvas, from, to, pen);
-}
-
 void drawGrid(const Canvas& canvas, const GraphView& view, const GraphGeometry& g) {
   const GraphPaintResources& r = view.paint;
   const Rect& p = g.plot;
   for (std::int32_t i = 0; i <= view.verticalDivisions; ++i) {
     const std::int32_t x = p.left + (i * g.w) / view.verticalDivisions;
-    line(canvas, {x, p.top}, {x, p.bottom}, r.gridPen);
+    platform::drawLine(canvas, {x, p.top}, {x, p.bottom}, r.gridPen);
   }
   const std::int32_t centre = view.horizontalDivisions / 2;
   for (std::int32_t i = 0; i <= view.horizontalDivisions; ++i) {
     const std::int32_t y = p.top + (i * g.h) / view.horizontalDivisions;
-    line(canvas, {p.left, y}, {p.right, y}, i == centre ? r.centrePen : r.gridPen);
+    platform::drawLine(canvas, {p.left, y}, {p.right, y}, i == centre ? r.centrePen : r.gridPen);
   }
 }
 
@@ -48,7 +46,7 @@ void drawOverview(const Canvas& canvas, const GraphView& view, const GraphGeomet
     const std::int32_t k = (i * last) / std::max(g.w, 1);
     const std::int32_t x = g.plot.left + i;
     // One past the minimum's row, so that its pixel is drawn.
-    line(canvas, {x, overviewRow(g, view.overviewMax[k])}, {x, overviewRow(g, view.overviewMin[k]) + 1},
+    platform::drawLine(canvas, {x, overviewRow(g, view.overviewMax[k])}, {x, overviewRow(g, view.overviewMin[k]) + 1},
          view.paint.overviewPen);
   }
 }
@@ -79,8 +77,8 @@ void drawBoxes(const Canvas& canvas, const GraphView& view, const GraphGeometry&
   }
 }
 
-}  // namespace
-
+// Creates the painting resources on first use and sizes the back buffer;
+// false when the back buffer cannot be had.
 bool prepareGraphPaint(GraphView& view, const GraphGeometry& g) {
   GraphPaintResources& r = view.paint;
   if (!r.created) {
@@ -115,6 +113,8 @@ void drawGraphPicture(GraphView& view, const GraphGeometry& g) {
   drawCurve(canvas, view, g, *current, view.paint.lightPens[c]);
   drawBoxes(canvas, view, g, *current, c);
 }
+
+}  // namespace
 
 void paintGraph(GraphView& view) {
   platform::PaintInfo info;

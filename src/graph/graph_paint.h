@@ -5,20 +5,12 @@
 // a back buffer and enlarged by the pixel scale in one stretch, so it stays
 // crisp at every scale.
 
-#include "graph/graph_geometry.h"
 #include "graph/graph_view.h"
 
 namespace zem {
 
-// Draws the picture into view.paint.backBuffer, which must be g's logical
-// size and have its pens (prepareGraphPaint).
-void drawGraphPicture(GraphView& view, const GraphGeometry& g);
-
-// Creates the painting resources on first use and sizes the back buffer;
-// false when the back buffer cannot be had.
-bool prepareGraphPaint(GraphView& view, const GraphGeometry& g);
-
-// The whole paint message: picture, then the back buffer to the window.
+// The paint message: the resources made on first use, the picture drawn into
+// the back buffer at the window's logical size, then enlarged onto the window.
 void paintGraph(GraphView& view);
 
 void releaseGraphPaint(GraphView& view);

@@ -23,3 +23,9 @@ zem_test(graph_paint_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRA
 # photographs it into docs/graph.png. Built, not installed.
 add_executable(zem-graph-demo graph_demo_main.cpp)
 target_link_libraries(zem-graph-demo PRIVATE zem_graph zem_wave zem_platform_desktop)
+if(ZEM_TESTS)
+  add_test(NAME graph_demo_xvfb_test
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/graph_demo_xvfb_test.sh $<TARGET_FILE:zem-graph-demo>)
+  set_tests_properties(graph_demo_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "${ZEM_GRAPH_LEAKS}")
+endif()

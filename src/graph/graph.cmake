@@ -29,3 +29,5 @@ if(ZEM_TESTS)
   set_tests_properties(graph_demo_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT "${ZEM_GRAPH_LEAKS}")
 endif()
+zem_test(curve_edit_test.cpp LIBS zem_graph)
+zem_test(graph_geometry_test.cpp LIBS zem_graph)

@@ -2,7 +2,8 @@
 // 64-point curves of mixed shapes over a full overview: a whole repaint
 // (picture, stretch to 424 x 200, presented), and one step of a point drag
 // (the pointer's move dispatched, the point moved, the graph repainted and
-// presented). The bar for each is 0.5 ms on one core.
+// presented), and a press, move and release on a point. The bar for the
+// repaint and the drag step is 0.5 ms on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,30 @@ void BM_GraphDragStep(benchmark::State& state) {
   closeGraph();
 }
 BENCHMARK(BM_GraphDragStep)->Unit(benchmark::kMicrosecond);
+
+// A whole short drag: the press hit-tests the curve and picks up point 32,
+// one move drags it and repaints, the release hovers again.
+void BM_GraphPressMoveRelease(benchmark::State& state) {
+  const Bench b = openGraph();
+  const Curve& curve = editingCurves().curves[kPitchCurve];
+  const Point origin = clientToScreen(b.graph, {0, 0});
+  std::int32_t step = 0;
+  for (auto _ : state) {
+    const std::int32_t px = static_cast<std::int32_t>(211 * curve.points[32].x + 0.5);
+    const std::int32_t py = static_cast<std::int32_t>(((1 - curve.points[32].y) * 99 + 1) * 0.5);
+    headless::mouseMove({origin.x + px * kScale, origin.y + py * kScale});
+    headless::mouseDown(0);
+    headless::pump();
+    headless::mouseMove({origin.x + px * kScale, origin.y + (py + (step++ % 2 ? 3 : -3)) * kScale});
+    headless::mouseUp(0);
+    headless::pump();
+  }
+  if (curve.selected != 32 || curve.count != kMaxCurvePoints) {
+    state.SkipWithError("the drag picked up another point or added one");
+  }
+  closeGraph();
+}
+BENCHMARK(BM_GraphPressMoveRelease)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zem

@@ -1,4 +1,5 @@
 #include "cli/curves_file.h"
+#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +178,9 @@ TEST(CurvesFile, AByteOrderMarkAtTheStartIsIgnored) {
 }
 
 TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
-  char path[] = "/tmp/zem_curves_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string text = "pitch 0 0.5 linear\npitch 1 0.5 linear\n";
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
+  const test::TempDir dir("zem_curves");
+  const std::string file = dir.write("sweep.txt", "pitch 0 0.5 linear\npitch 1 0.5 linear\n");
+  const char* path = file.c_str();
 
   auto set = std::make_unique<CurveSet>();
   char message[kCurvesMessageSize];

@@ -176,6 +176,8 @@ TEST(RenderOptions, BadValuesNameTheOptionAndItsRange) {
       {{"-q"}, "no input file given"},
       {{"a.wav", "b.wav", "c.wav"}, "unexpected argument c.wav"},
       {{"--info", "a.wav", "b.wav"}, "--info takes an input file and no output"},
+      {{"--curves", "-", "-", "out.wav"},
+       "--curves - and input - cannot both read the standard input"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);

@@ -172,7 +172,7 @@ TEST_F(TempDir, AWriteTargetFailsForLinkLoopsAndPathsThatDoNotFit) {
   char small[8];
   EXPECT_FALSE(resolveWriteTarget(path("x.wav").c_str(), small, sizeof small, target));
   EXPECT_EQ(errno, ENAMETOOLONG);
-  const std::string tooLong = dir_ + "/" + std::string(kPathSize, 'x');
+  const std::string tooLong = path(std::string(kPathSize, 'x').c_str());
   EXPECT_FALSE(resolveWriteTarget(tooLong.c_str(), out, sizeof out, target));
   EXPECT_EQ(errno, ENAMETOOLONG);
 }

@@ -190,6 +190,15 @@ TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
 
   EXPECT_FALSE(loadCurvesFile(path, *set, message));
   EXPECT_STREQ(message, "cannot open file (No such file or directory)");
+
+  // Up to the limit a file is read whole, however it is made up; one byte more
+  // is refused.
+  std::string big = "pitch 0 0.25 linear\npitch 1 0.25 linear\n# ";
+  big += std::string(kMaxCurvesFileSize - big.size() - 1, '-') + "\n";
+  EXPECT_TRUE(loadCurvesFile(dir.write("big.txt", big).c_str(), *set, message)) << message;
+  EXPECT_EQ(set->curves[kPitchCurve].points[1].y, 0.25);
+  EXPECT_FALSE(loadCurvesFile(dir.write("bigger.txt", big + "\n").c_str(), *set, message));
+  EXPECT_STREQ(message, "curves file too large");
 }
 
 // A pipe has no size to ask for: it is read to its end.

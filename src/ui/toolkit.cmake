@@ -1,0 +1,16 @@
+# The pixel toolkit: palette and primitives, the bitmap font and text.
+zem_library(zem_ui_base
+  SOURCES
+    palette.cpp
+    primitives.cpp
+    bitmap_font.cpp
+    font_art.cpp
+    builtin_font.cpp
+    text.cpp
+  DEPS zem_platform_draw)
+
+zem_test(primitives_test.cpp LIBS zem_ui_base zem_platform_headless)
+zem_test(font_test.cpp LIBS zem_ui_base zem_ui_golden)
+
+# Comparison with the committed pictures in golden/, for tests only.
+zem_library(zem_ui_golden SOURCES golden_image.cpp DEPS zem_platform_headless)

@@ -9,8 +9,25 @@ zem_library(zem_ui_base
     text.cpp
   DEPS zem_platform_draw)
 
-zem_test(primitives_test.cpp LIBS zem_ui_base zem_platform_headless)
-zem_test(font_test.cpp LIBS zem_ui_base zem_ui_golden)
+# Controls, panels and the drop-down list, on the platform's windows; link a
+# backend (desktop or headless) with it.
+zem_library(zem_ui
+  SOURCES
+    control.cpp
+    control_builders.cpp
+    control_state.cpp
+    units.cpp
+    panel.cpp
+    panel_input.cpp
+    panel_cursors.cpp
+    panel_paint.cpp
+    control_painters.cpp
+    drop_down.cpp
+    toolkit.cpp
+  DEPS zem_ui_base zem_platform_core)
 
 # Comparison with the committed pictures in golden/, for tests only.
 zem_library(zem_ui_golden SOURCES golden_image.cpp DEPS zem_platform_headless)
+
+zem_test(primitives_test.cpp LIBS zem_ui_base zem_platform_headless)
+zem_test(font_test.cpp LIBS zem_ui_base zem_ui_golden)

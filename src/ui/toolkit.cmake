@@ -31,3 +31,4 @@ zem_library(zem_ui_golden SOURCES golden_image.cpp DEPS zem_platform_headless)
 
 zem_test(primitives_test.cpp LIBS zem_ui_base zem_platform_headless)
 zem_test(font_test.cpp LIBS zem_ui_base zem_ui_golden)
+zem_test(panel_input_test.cpp LIBS zem_ui zem_platform_headless)

@@ -48,7 +48,7 @@ inline std::vector<std::int32_t> codesFor(std::int32_t index) {
 }
 
 inline Panel& staticPanel(std::int32_t slot) {
-  static Panel panels[4];
+  static Panel panels[16];
   return panels[slot];
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "platform/draw.h"
@@ -18,6 +17,7 @@
 #include "ui/panel_paint.h"
 #include "ui/panel_test_fixture.h"
 #include "ui/primitives.h"
+#include "ui/state_sheets.h"
 #include "ui/text.h"
 
 namespace zem::ui::testing {
@@ -25,46 +25,8 @@ namespace {
 
 namespace hl = platform::headless;
 
-// One state of a control on its own panel: `add` adds it, `state` puts the
-// panel into the state.
-struct Cell {
-  const char* name;
-  std::function<std::int32_t(Panel*)> add;
-  std::function<void(Panel*, std::int32_t)> state;
-};
-
-void normal(Panel*, std::int32_t) {}
-void hot(Panel* p, std::int32_t i) { p->hoverIndex = i; }
-void pressed(Panel* p, std::int32_t i) {
-  p->hoverIndex = i;
-  p->pressedIndex = i;
-  p->pressedInside = true;
-}
-void focused(Panel* p, std::int32_t i) {
-  platform::setFocus(p->window);
-  p->focusIndex = i;
-  p->focusMarkVisible = true;
-}
-void disabled(Panel* p, std::int32_t i) {
-  p->controls[i].flags |= kFlagDisabled;
-  p->hoverIndex = i;  // a disabled control never looks hot
-}
-void checked(Panel* p, std::int32_t i) { p->controls[i].flags |= kFlagChecked; }
-
 class PanelPaint : public PanelTest {
  protected:
-  // The cells stacked in one column, each on a panel `width` x `height`.
-  platform::Surface sheet(const std::vector<Cell>& cells, std::int32_t width,
-                          std::int32_t height) {
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      const auto slot = static_cast<std::int32_t>(k);
-      Panel& p = makePanel(slot, 0, slot * height, width, height);
-      const std::int32_t i = cells[k].add(&p);
-      cells[k].state(&p, i);
-      invalidatePanel(&p);
-    }
-    return crop(0, 0, width, height * static_cast<std::int32_t>(cells.size()));
-  }
   // Host pixels of a unit rectangle at the current scale.
   platform::Surface crop(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
     const platform::Surface& shownPixels = shown();
@@ -98,108 +60,20 @@ std::string enlargedDifference(const platform::Surface& small, const platform::S
   return {};
 }
 
-std::int32_t sliderOf(Panel* p, bool centred, std::int32_t value) {
-  const std::int32_t i = addSlider(p, 101, 8, 3, 120, "pitch", -24, 24, 0, centred);
-  p->controls[i].value = value;
-  setControlText(p, i, "-3.50st");
-  return i;
-}
-
-const std::vector<Cell>& sheetCells(const std::string& kind) {
-  static const std::vector<std::pair<std::string, std::vector<Cell>>> sheets = {
-      {"sliders",
-       {
-           {"normal", [](Panel* p) { return sliderOf(p, false, 12); }, normal},
-           {"hot", [](Panel* p) { return sliderOf(p, false, 12); }, hot},
-           {"pressed", [](Panel* p) { return sliderOf(p, false, 12); }, pressed},
-           {"focused", [](Panel* p) { return sliderOf(p, false, 12); }, focused},
-           {"disabled", [](Panel* p) { return sliderOf(p, false, 12); }, disabled},
-           {"centred below", [](Panel* p) { return sliderOf(p, true, -12); }, normal},
-           {"centred above", [](Panel* p) { return sliderOf(p, true, 20); }, normal},
-       }},
-      {"buttons",
-       {
-           {"text", [](Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }, normal},
-           {"hot", [](Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }, hot},
-           {"pressed", [](Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }, pressed},
-           {"focused", [](Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }, focused},
-           {"disabled", [](Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }, disabled},
-           {"play", [](Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagPlayGlyph); }, normal},
-           {"play latched",
-            [](Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagPlayGlyph); }, checked},
-           {"stop", [](Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagStopGlyph); }, hot},
-           {"disk", [](Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagDiskGlyph); }, normal},
-           {"disk disabled",
-            [](Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagDiskGlyph); }, disabled},
-       }},
-      {"check_boxes",
-       {
-           {"normal", [](Panel* p) { return addCheckBox(p, 101, 4, 2, "reverse grains", false); },
-            normal},
-           {"hot", [](Panel* p) { return addCheckBox(p, 101, 4, 2, "reverse grains", false); }, hot},
-           {"checked", [](Panel* p) { return addCheckBox(p, 101, 4, 2, "equal power", true); },
-            normal},
-           {"focused", [](Panel* p) { return addCheckBox(p, 101, 4, 2, "equal power", true); },
-            focused},
-           {"disabled", [](Panel* p) { return addCheckBox(p, 101, 4, 2, "equal power", true); },
-            disabled},
-       }},
-      {"tabs_and_labels",
-       {
-           {"header",
-            [](Panel* p) { return addPanelTab(p, 120, "curve", platform::rgb(200, 60, 40)); },
-            normal},
-           {"selected tab",
-            [](Panel* p) { return addTab(p, 101, 4, 1, 60, "pitch", true, platform::rgb(40, 160, 60)); },
-            normal},
-           {"tab hot",
-            [](Panel* p) { return addTab(p, 101, 4, 1, 60, "dur", false, platform::rgb(40, 60, 200)); },
-            hot},
-           {"tab",
-            [](Panel* p) { return addTab(p, 101, 4, 1, 60, "grain", false, platform::rgb(40, 60, 200)); },
-            normal},
-           {"labels",
-            [](Panel* p) {
-              addLabel(p, 100, 4, 1, "duration", false);
-              return addLabel(p, 101, 116, 1, "80ms", true);
-            },
-            normal},
-       }},
-      {"fields",
-       {
-           {"normal", [](Panel* p) { return addField(p, 101, 4, 2, 100, "80ms", true); }, normal},
-           {"hot", [](Panel* p) { return addField(p, 101, 4, 2, 100, "80ms", true); }, hot},
-           {"focused", [](Panel* p) { return addField(p, 101, 4, 2, 100, "80ms", true); }, focused},
-           {"disabled", [](Panel* p) { return addField(p, 101, 4, 2, 100, "80ms", true); },
-            disabled},
-           {"plain", [](Panel* p) { return addField(p, 101, 4, 2, 100, "+24.00 st", false); },
-            normal},
-           {"too long",
-            [](Panel* p) { return addField(p, 101, 4, 2, 100, "interpolation and more", true); },
-            normal},
-       }},
-  };
-  for (const auto& [name, cells] : sheets) {
-    if (name == kind) return cells;
-  }
-  static const std::vector<Cell> none;
-  return none;
-}
-
 TEST_F(PanelPaint, EachKindInEachStateMatchesItsGoldenSheetAtBothScales) {
-  for (const char* kind : {"sliders", "buttons", "check_boxes", "tabs_and_labels", "fields"}) {
-    const std::vector<Cell>& cells = sheetCells(kind);
-    ASSERT_FALSE(cells.empty()) << kind;
+  for (const StateSheet& sheet : stateSheets()) {
+    const auto count = static_cast<std::int32_t>(sheet.cells.size());
+    for (std::int32_t k = 0; k < 16; ++k) staticPanel(k) = Panel{};
     storeUiScale(1);
-    const platform::Surface one = sheet(cells, 124, 26);
-    EXPECT_EQ(compareWithGolden(one, kind), "") << kind;
-    // The same sheet at scale 2: the controls are recreated at the new scale.
+    createStateSheet(sheet, &staticPanel(0), 16, hostWindow, 0, 0, recordNotification);
+    const platform::Surface one = crop(0, 0, kStateCellWidth, kStateCellHeight * count);
+    EXPECT_EQ(compareWithGolden(one, sheet.name), "") << sheet.name;
+    // The same sheet made at scale 2.
     storeUiScale(2);
-    const platform::Surface two = sheet(cells, 124, 26);
-    EXPECT_EQ(enlargedDifference(one, two), "") << kind;
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      platform::destroyWindow(staticPanel(static_cast<std::int32_t>(k)).window);
-    }
+    createStateSheet(sheet, &staticPanel(0), 16, hostWindow, 0, 0, recordNotification);
+    const platform::Surface two = crop(0, 0, kStateCellWidth, kStateCellHeight * count);
+    EXPECT_EQ(enlargedDifference(one, two), "") << sheet.name;
+    for (std::int32_t k = 0; k < count; ++k) platform::destroyWindow(staticPanel(k).window);
   }
 }
 

@@ -26,6 +26,9 @@ zem_library(zem_ui
     toolkit.cpp
   DEPS zem_ui_base zem_platform_core)
 
+# Every control kind in every state, for the golden pictures and zem-gallery.
+zem_library(zem_ui_sheets SOURCES state_sheets.cpp DEPS zem_ui)
+
 # Comparison with the committed pictures in golden/, for tests only.
 zem_library(zem_ui_golden SOURCES golden_image.cpp DEPS zem_platform_headless)
 
@@ -34,4 +37,4 @@ zem_test(font_test.cpp LIBS zem_ui_base zem_ui_golden)
 zem_test(panel_input_test.cpp LIBS zem_ui zem_platform_headless)
 zem_test(panel_test.cpp LIBS zem_ui zem_platform_headless)
 zem_test(drop_down_test.cpp LIBS zem_ui zem_platform_headless)
-zem_test(panel_paint_test.cpp LIBS zem_ui zem_ui_golden)
+zem_test(panel_paint_test.cpp LIBS zem_ui_sheets zem_ui_golden)

@@ -27,7 +27,6 @@ void disabled(Panel* p, std::int32_t i) {
   p->controls[i].flags |= kFlagDisabled;
   p->hoverIndex = i;
 }
-void latched(Panel* p, std::int32_t i) { p->controls[i].flags |= kFlagChecked; }
 
 std::int32_t slider(Panel* p, bool centred, std::int32_t value) {
   const std::int32_t i = addSlider(p, 101, 8, 3, 120, "pitch", -24, 24, 0, centred);
@@ -40,9 +39,18 @@ std::int32_t centredBelow(Panel* p) { return slider(p, true, -12); }
 std::int32_t centredAbove(Panel* p) { return slider(p, true, 20); }
 
 std::int32_t textButton(Panel* p) { return addButton(p, 101, 4, 3, "render", 0); }
-std::int32_t playButton(Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagPlayGlyph); }
-std::int32_t stopButton(Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagStopGlyph); }
-std::int32_t diskButton(Panel* p) { return addGlyphButton(p, 101, 4, 3, kFlagDiskGlyph); }
+// The glyphs side by side: play, stop and disk; then latched, hot (the state
+// puts the hover on the returned one) and disabled.
+std::int32_t glyphButtons(Panel* p) {
+  addGlyphButton(p, 101, 4, 3, kFlagPlayGlyph);
+  addGlyphButton(p, 102, 30, 3, kFlagStopGlyph);
+  return addGlyphButton(p, 103, 56, 3, kFlagDiskGlyph);
+}
+std::int32_t glyphButtonStates(Panel* p) {
+  addGlyphButton(p, 101, 4, 3, kFlagPlayGlyph | kFlagChecked);
+  addGlyphButton(p, 103, 56, 3, kFlagDiskGlyph | kFlagDisabled);
+  return addGlyphButton(p, 102, 30, 3, kFlagStopGlyph);
+}
 
 std::int32_t reverseBox(Panel* p) { return addCheckBox(p, 101, 4, 2, "reverse grains", false); }
 std::int32_t powerBox(Panel* p) { return addCheckBox(p, 101, 4, 2, "equal power", true); }
@@ -69,6 +77,8 @@ std::int32_t longField(Panel* p) {
 }  // namespace
 
 const std::vector<StateSheet>& stateSheets() {
+  // 31 cells: with a working panel beside them they fill the 32 panels that
+  // follow the UI scale.
   static const std::vector<StateSheet> sheets = {
       {"sliders",
        {{"normal", plainSlider, normal},
@@ -84,11 +94,8 @@ const std::vector<StateSheet>& stateSheets() {
         {"pressed", textButton, pressed},
         {"focused", textButton, focused},
         {"disabled", textButton, disabled},
-        {"play", playButton, normal},
-        {"play, latched", playButton, latched},
-        {"stop, hot", stopButton, hot},
-        {"disk", diskButton, normal},
-        {"disk, disabled", diskButton, disabled}}},
+        {"play, stop, disk", glyphButtons, normal},
+        {"latched, hot, disabled", glyphButtonStates, hot}}},
       {"check_boxes",
        {{"normal", reverseBox, normal},
         {"hot", reverseBox, hot},

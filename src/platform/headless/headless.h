@@ -97,6 +97,8 @@ void setFrameInsets(const Rect& insets);
 Cursor shownCursor();
 bool mouseGrabbed();
 bool nativeWindowShown(Window window);
+// The kind the desktop was asked to make the top-level window.
+TopLevelKind nativeWindowKind(Window window);
 std::size_t presentCount(Window window);
 
 // Writes the surface as a 24-bit PNG file. False when the file cannot be

@@ -109,8 +109,10 @@ void shutdown() {
   setTickSource(nullptr);
 }
 
-bool createWindow(Window window, const NativeWindowInfo&) {
-  headlessState().natives[window] = NativeWindow{};
+bool createWindow(Window window, const NativeWindowInfo& info) {
+  NativeWindow native;
+  native.kind = info.kind;
+  headlessState().natives[window] = native;
   return true;
 }
 

@@ -191,6 +191,12 @@ bool nativeWindowShown(Window window) {
   return it != natives.end() && it->second.shown;
 }
 
+TopLevelKind nativeWindowKind(Window window) {
+  auto& natives = headlessState().natives;
+  auto it = natives.find(window);
+  return it == natives.end() ? TopLevelKind::kNormal : it->second.kind;
+}
+
 std::size_t presentCount(Window window) {
   auto& natives = headlessState().natives;
   auto it = natives.find(window);

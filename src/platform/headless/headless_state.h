@@ -15,6 +15,7 @@
 namespace zem::platform::headless {
 
 struct NativeWindow {
+  TopLevelKind kind = TopLevelKind::kNormal;
   bool shown = false;
   std::size_t presents = 0;
 };

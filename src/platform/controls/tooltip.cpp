@@ -70,18 +70,10 @@ Window createTooltip(Window owner) {
 }
 
 LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
-  TooltipState* s = controlState<TooltipState>(window);
-  switch (message) {
-    case kMsgNcCreate:
-      return createControlState<TooltipState>(window) ? 1 : 0;
-    case kMsgNcDestroy:
-      forgetControlState<TooltipState>(window);
-      return 0;
-    default:
-      break;
-  }
-  if (s == nullptr) {
-    return defaultWindowProc(window, message, wParam, lParam);
+  TooltipState* s = nullptr;
+  LResult result = 0;
+  if (controlPrologue(window, message, wParam, lParam, s, result)) {
+    return result;
   }
   const auto* info = reinterpret_cast<const ToolInfo*>(lParam);
   switch (message) {
@@ -91,8 +83,6 @@ LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam 
                      s->active >= 0 ? s->tools[static_cast<std::size_t>(s->active)].text : "");
       });
       return 0;
-    case kMsgEraseBackground:
-      return 1;
     case kMsgMouseActivate:
       return kMouseNoActivate;
     case kTooltipAddTool: {

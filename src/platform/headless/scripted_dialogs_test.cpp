@@ -1,4 +1,4 @@
-#include "platform/scripted_dialogs.h"
+#include "platform/headless/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,24 @@ TEST_F(ScriptedDialogs, MessageBoxIsRecordedWithTitleTextAndIcon) {
   EXPECT_EQ(shown.title, "zem");
   EXPECT_EQ(shown.text, "malformed wave file");
   EXPECT_EQ(shown.icon, MessageIcon::kError);
+}
+
+TEST_F(ScriptedDialogs, AMessageNoBoxCouldShowGoesToStandardError) {
+  struct Case {
+    DialogResult answer;
+    const char* text;
+    const char* printed;
+  };
+  const Case cases[] = {{DialogResult::kError, "cannot open file", "zem: cannot open file\n"},
+                        {DialogResult::kError, nullptr, "zem: \n"},
+                        {DialogResult::kOk, "cannot open file", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    scriptDialogAnswer(reply(c.answer, ""));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(showMessageBox(owner, "zem", c.text, MessageIcon::kError), c.answer);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+  }
 }
 
 void postFromInside(void* context) {

@@ -303,6 +303,11 @@ TEST_F(PanelInput, ThePointerShowsWhatAControlDoes) {
       EXPECT_EQ(hl::shownCursor() == platform::systemCursor(c.cursor), !pixel);
     }
   }
+  // A cursor without a picture of ours stays the system one; copies are
+  // made once.
+  setPixelCursors(true);
+  EXPECT_EQ(toolkitCursor(platform::kCursorIBeam), platform::systemCursor(platform::kCursorIBeam));
+  EXPECT_EQ(toolkitCursor(platform::kCursorHand), toolkitCursor(platform::kCursorHand));
   setPixelCursors(false);
 }
 

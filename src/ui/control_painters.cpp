@@ -19,7 +19,7 @@ std::int32_t centre(std::int32_t a, std::int32_t b, std::int32_t size) {
 
 // The top of the text cell of a control's single line: the capitals 5 units
 // below the top of an 18-unit row.
-std::int32_t textLine(const Rect& r) { return textTop(r.top + textRowOffset(r.top, r.bottom)); }
+std::int32_t textLine(const Rect& r) { return textTop(r.top + textRowOffset(r)); }
 
 
 void text(const Canvas& canvas, std::int32_t x, std::int32_t y, const char* s,

@@ -228,7 +228,7 @@ TEST_F(BuiltIn, TextLinesSitInTheirControlRows) {
   } cases[] = {{18, 3}, {12, 0}, {20, 4}, {13, 1}};
   for (const Case& c : cases) {
     const std::int32_t top = 40;
-    EXPECT_EQ(textTop(top + textRowOffset(top, top + c.height)), top + c.cellOffset) << c.height;
+    EXPECT_EQ(textTop(top + textRowOffset({0, top, 10, top + c.height})), top + c.cellOffset) << c.height;
   }
 }
 

@@ -81,8 +81,8 @@ void truncateText(const char* text, std::int32_t width, char* out, std::size_t o
 
 std::int32_t textTop(std::int32_t y) { return y - fontTopOffset(); }
 
-std::int32_t textRowOffset(std::int32_t top, std::int32_t bottom) {
-  return 5 - (18 - (bottom - top)) / 2;
+std::int32_t textRowOffset(const platform::Rect& rect) {
+  return 5 - (18 - (rect.bottom - rect.top)) / 2;
 }
 
 }  // namespace zem::ui

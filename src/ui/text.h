@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "platform/surface.h"
 
 namespace zem::ui {
@@ -32,6 +33,6 @@ void truncateText(const char* text, std::int32_t width, char* out, std::size_t o
 std::int32_t textTop(std::int32_t y);
 // The offset of a text line inside a control of the rectangle's height: 5 in
 // an 18-unit row, moved by half the difference in taller or lower ones.
-std::int32_t textRowOffset(std::int32_t top, std::int32_t bottom);
+std::int32_t textRowOffset(const platform::Rect& rect);
 
 }  // namespace zem::ui

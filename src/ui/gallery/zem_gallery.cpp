@@ -78,7 +78,10 @@ void showSliderValue(Panel* p, std::int32_t i) {
   char text[kControlTextSize];
   const Control& c = p->controls[i];
   if (i == gallery.slot[kPitch]) {
-    std::snprintf(text, sizeof text, "%+d.%02dst", c.value / 4, (c.value < 0 ? -c.value : c.value) % 4 * 25);
+    // quarter semitones
+    const std::int32_t quarters = c.value < 0 ? -c.value : c.value;
+    std::snprintf(text, sizeof text, "%c%d.%02dst", c.value < 0 ? '-' : '+', quarters / 4,
+                  quarters % 4 * 25);
   } else if (i == gallery.slot[kDuration]) {
     std::snprintf(text, sizeof text, "%d%%", c.value);
   } else {

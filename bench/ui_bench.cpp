@@ -55,8 +55,8 @@ void buildPanel(platform::Window host) {
   p->raisedFrame = true;
   createPanel(p, host, 1, 0, 0, 182, 350, nullptr);
   addPanelTab(p, 182, "granular", platform::rgb(40, 80, 184));
-  const char* names[] = {"duration", "pitch", "grain", "spacing", "fade", "dur rnd", "pitch rnd",
-                         "grain rnd"};
+  const char* names[] = {"duration", "pitch",   "grain",     "spacing",
+                         "fade",     "dur rnd", "pitch rnd", "grain rnd"};
   std::int32_t y = 24;
   for (const char* name : names) {
     const std::int32_t i = addSlider(p, 101, 8, y, 174, name, 0, 1000, 500, y == 50);

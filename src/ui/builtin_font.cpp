@@ -95,9 +95,12 @@ void buildKerning(BuiltFont& b) {
   };
   std::vector<Triple> triples;
   for (std::size_t i = 0; i < kKerningRuleCount; ++i) {
-    for (const char* s = kKerningRules[i].seconds; *s; ++s) {
-      triples.push_back(
-          {kKerningRules[i].first, static_cast<unsigned char>(*s), kKerningRules[i].amount});
+    const KerningRule& rule = kKerningRules[i];
+    for (const char* f = rule.firsts; *f; ++f) {
+      for (const char* s = rule.seconds; *s; ++s) {
+        triples.push_back(
+            {static_cast<unsigned char>(*f), static_cast<unsigned char>(*s), rule.amount});
+      }
     }
   }
   std::stable_sort(triples.begin(), triples.end(),

@@ -79,8 +79,7 @@ std::int32_t addPanelTab(Panel* panel, std::int32_t panelWidth, const char* labe
 }
 
 std::int32_t addTab(Panel* panel, std::int32_t id, std::int32_t x, std::int32_t y,
-                    std::int32_t right, const char* label, bool selected,
-                    platform::Colour colour) {
+                    std::int32_t right, const char* label, bool selected, platform::Colour colour) {
   const std::int32_t i = addControl(panel, kKindTab, id, x, y, right, y + 18, label);
   if (i < 0) return i;
   Control& c = panel->controls[i];
@@ -93,8 +92,7 @@ std::int32_t addTab(Panel* panel, std::int32_t id, std::int32_t x, std::int32_t 
 std::int32_t addSlider(Panel* panel, std::int32_t id, std::int32_t x, std::int32_t y,
                        std::int32_t right, const char* label, std::int32_t minValue,
                        std::int32_t maxValue, std::int32_t defaultValue, bool centred) {
-  const std::int32_t i =
-      addControl(panel, kKindSlider, id, x - 1, y - 1, right + 1, y + 21, label);
+  const std::int32_t i = addControl(panel, kKindSlider, id, x - 1, y - 1, right + 1, y + 21, label);
   if (i < 0) return i;
   Control& c = panel->controls[i];
   c.inner = {x, y, right, y + 20};

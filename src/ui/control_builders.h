@@ -30,8 +30,7 @@ std::int32_t addLabel(Panel* panel, std::int32_t id, std::int32_t x, std::int32_
 std::int32_t addPanelTab(Panel* panel, std::int32_t panelWidth, const char* label,
                          platform::Colour colour);
 std::int32_t addTab(Panel* panel, std::int32_t id, std::int32_t x, std::int32_t y,
-                    std::int32_t right, const char* label, bool selected,
-                    platform::Colour colour);
+                    std::int32_t right, const char* label, bool selected, platform::Colour colour);
 // The groove runs from x to right; the outer rectangle is one unit larger.
 std::int32_t addSlider(Panel* panel, std::int32_t id, std::int32_t x, std::int32_t y,
                        std::int32_t right, const char* label, std::int32_t minValue,

@@ -21,9 +21,8 @@ std::int32_t centre(std::int32_t a, std::int32_t b, std::int32_t size) {
 // below the top of an 18-unit row.
 std::int32_t textLine(const Rect& r) { return textTop(r.top + textRowOffset(r)); }
 
-
-void text(const Canvas& canvas, std::int32_t x, std::int32_t y, const char* s,
-          std::int32_t index, std::int32_t alignment) {
+void text(const Canvas& canvas, std::int32_t x, std::int32_t y, const char* s, std::int32_t index,
+          std::int32_t alignment) {
   drawText(canvas, x, y, s, paletteColour(index), alignment);
 }
 
@@ -76,9 +75,8 @@ void paintSlider(const Canvas& canvas, const Panel* p, std::int32_t i) {
   std::int32_t x = l;
   if (c.maxValue > c.minValue) {
     const std::int64_t v = std::clamp(c.value, c.minValue, c.maxValue);
-    x = l + static_cast<std::int32_t>(
-                roundDiv((v - c.minValue) * (e - l),
-                         static_cast<std::int64_t>(c.maxValue) - c.minValue));
+    x = l + static_cast<std::int32_t>(roundDiv((v - c.minValue) * (e - l),
+                                               static_cast<std::int64_t>(c.maxValue) - c.minValue));
   }
   const std::int32_t o = (c.flags & kFlagCentred) ? (e + l) / 2 + 2 : l;
   if (enabled && o != x + 2) {
@@ -190,13 +188,26 @@ void paintField(const Canvas& canvas, const Panel* p, std::int32_t i) {
 
 void paintControl(const Canvas& canvas, const Panel* p, std::int32_t i) {
   switch (p->controls[i].kind) {
-    case kKindLabel: paintLabel(canvas, p->controls[i]); break;
-    case kKindTab: paintTab(canvas, p, i); break;
-    case kKindSlider: paintSlider(canvas, p, i); break;
-    case kKindCheckBox: paintCheckBox(canvas, p, i); break;
-    case kKindButton: paintButton(canvas, p, i); break;
-    case kKindField: paintField(canvas, p, i); break;
-    default: break;
+    case kKindLabel:
+      paintLabel(canvas, p->controls[i]);
+      break;
+    case kKindTab:
+      paintTab(canvas, p, i);
+      break;
+    case kKindSlider:
+      paintSlider(canvas, p, i);
+      break;
+    case kKindCheckBox:
+      paintCheckBox(canvas, p, i);
+      break;
+    case kKindButton:
+      paintButton(canvas, p, i);
+      break;
+    case kKindField:
+      paintField(canvas, p, i);
+      break;
+    default:
+      break;
   }
 }
 

@@ -56,7 +56,8 @@ Rect controlScreenRect(Panel* panel, std::int32_t index) {
   if (!inRange(panel, index)) return {};
   const Rect& r = panel->controls[index].rect;
   const Rect pixels = scaleRect(r.left, r.top, r.right, r.bottom);
-  const platform::Point topLeft = platform::clientToScreen(panel->window, {pixels.left, pixels.top});
+  const platform::Point topLeft =
+      platform::clientToScreen(panel->window, {pixels.left, pixels.top});
   return offsetRect(pixels, topLeft.x - pixels.left, topLeft.y - pixels.top);
 }
 

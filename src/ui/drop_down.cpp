@@ -76,8 +76,7 @@ void paintList(Window window) {
   const Canvas target = beginPaint(window, info);
   const ListGeometry g = geometry(window);
   if (gListBuffer.width < g.w || gListBuffer.height < g.h) {
-    createSurface(gListBuffer, std::max(g.w, gListBuffer.width),
-                  std::max(g.h, gListBuffer.height));
+    createSurface(gListBuffer, std::max(g.w, gListBuffer.width), std::max(g.h, gListBuffer.height));
   }
   const Canvas c = canvasFor(gListBuffer);
   fillUnits(c, 0, 0, g.w, g.h, 18);
@@ -150,17 +149,32 @@ void key(std::uint32_t k) {
   const std::int32_t n = gList.hotRow >= 0 ? gList.hotRow : gList.currentItem;
   std::int32_t step = 0;
   switch (k) {
-    case kKeyEscape: closeDropDown(); return;
+    case kKeyEscape:
+      closeDropDown();
+      return;
     case kKeyReturn:
       if (n >= 0) chooseItem(n, shiftDown());
       return;
-    case kKeyUp: step = -1; break;
-    case kKeyDown: step = 1; break;
-    case kKeyPageUp: step = -gList.visibleRows; break;
-    case kKeyPageDown: step = gList.visibleRows; break;
-    case kKeyHome: step = -gList.itemCount; break;
-    case kKeyEnd: step = gList.itemCount; break;
-    default: return;
+    case kKeyUp:
+      step = -1;
+      break;
+    case kKeyDown:
+      step = 1;
+      break;
+    case kKeyPageUp:
+      step = -gList.visibleRows;
+      break;
+    case kKeyPageDown:
+      step = gList.visibleRows;
+      break;
+    case kKeyHome:
+      step = -gList.itemCount;
+      break;
+    case kKeyEnd:
+      step = gList.itemCount;
+      break;
+    default:
+      return;
   }
   gList.hotRow = std::clamp(n + step, 0, gList.itemCount - 1);
   bringIntoView(gList.hotRow);

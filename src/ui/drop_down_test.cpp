@@ -73,8 +73,8 @@ TEST_F(DropDown, ShowsUpToFourteenRowsAndAScrollBarBeyond) {
     EXPECT_EQ(client, (Rect{0, 0, 92, 13 * c.rows + 2})) << c.count;
     // Near the bottom right, inside the frame: the scroll bar's track or
     // thumb, else the background of the rows.
-    const platform::Colour pixel =
-        platform::surfacePixel(*platform::windowFramebuffer(dropDown().listWindow), 88, client.bottom - 3);
+    const platform::Colour pixel = platform::surfacePixel(
+        *platform::windowFramebuffer(dropDown().listWindow), 88, client.bottom - 3);
     EXPECT_EQ(pixel == paletteColour(2) || pixel == paletteColour(25), c.scrollBar) << c.count;
     EXPECT_EQ(pixel == paletteColour(18), !c.scrollBar) << c.count;
   }
@@ -155,9 +155,9 @@ TEST_F(DropDown, KeysMoveTheHighlightAndEnterChooses) {
     std::uint32_t key;
     std::int32_t hot;
   } cases[] = {
-      {-1, platform::kKeyDown, 0},  {5, platform::kKeyDown, 6},     {5, platform::kKeyUp, 4},
-      {0, platform::kKeyUp, 0},     {5, platform::kKeyPageDown, 19}, {25, platform::kKeyEnd, 29},
-      {25, platform::kKeyHome, 0},  {-1, platform::kKeyPageUp, 0},
+      {-1, platform::kKeyDown, 0}, {5, platform::kKeyDown, 6},      {5, platform::kKeyUp, 4},
+      {0, platform::kKeyUp, 0},    {5, platform::kKeyPageDown, 19}, {25, platform::kKeyEnd, 29},
+      {25, platform::kKeyHome, 0}, {-1, platform::kKeyPageUp, 0},
   };
   for (const Case& c : cases) {
     open(30, c.current);

@@ -1348,25 +1348,12 @@ const std::size_t kSharedGlyphCount = std::size(kSharedGlyphs);
 
 // The bar of "F" and "T" and the hook of "f" leave room under them for lower
 // case without ascenders and for punctuation; the comma and semicolon tuck in
-// furthest. The hook of "j" passes under the letter before it (except "q",
-// whose tail would touch it).
+// furthest. The hook of "j" passes under the letter before it (except after
+// "q", whose tail would touch it, and "F", "T" and "f", covered above).
 const KerningRule kKerningRules[] = {
-    {'F', "acegijmnopqrstuvwxyz.:-", -1},
-    {'F', ",;", -2},
-    {'T', "acegijmnopqrstuvwxyz.:-", -1},
-    {'T', ",;", -2},
-    {'f', "acegijmnopqrstuvwxyz.:-", -1},
-    {'f', ",;", -2},
-    {'A', "j", -1}, {'B', "j", -1}, {'C', "j", -1}, {'D', "j", -1}, {'E', "j", -1},
-    {'G', "j", -1}, {'H', "j", -1}, {'I', "j", -1}, {'J', "j", -1}, {'K', "j", -1},
-    {'L', "j", -1}, {'M', "j", -1}, {'N', "j", -1}, {'O', "j", -1}, {'P', "j", -1},
-    {'Q', "j", -1}, {'R', "j", -1}, {'S', "j", -1}, {'U', "j", -1}, {'V', "j", -1},
-    {'W', "j", -1}, {'X', "j", -1}, {'Y', "j", -1}, {'Z', "j", -1},
-    {'a', "j", -1}, {'b', "j", -1}, {'c', "j", -1}, {'d', "j", -1}, {'e', "j", -1},
-    {'g', "j", -1}, {'h', "j", -1}, {'i', "j", -1}, {'j', "j", -1}, {'k', "j", -1},
-    {'l', "j", -1}, {'m', "j", -1}, {'n', "j", -1}, {'o', "j", -1}, {'p', "j", -1},
-    {'r', "j", -1}, {'s', "j", -1}, {'t', "j", -1}, {'u', "j", -1}, {'v', "j", -1},
-    {'w', "j", -1}, {'x', "j", -1}, {'y', "j", -1}, {'z', "j", -1},
+    {"FTf", "acegijmnopqrstuvwxyz.:-", -1},
+    {"FTf", ",;", -2},
+    {"ABCDEGHIJKLMNOPQRSUVWXYZabcdeghijklmnoprstuvwxyz", "j", -1},
 };
 const std::size_t kKerningRuleCount = std::size(kKerningRules);
 

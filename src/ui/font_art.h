@@ -25,9 +25,9 @@ struct SharedGlyph {
   unsigned char sameAs;
 };
 
-// `amount` between `first` and each character of `seconds`.
+// `amount` between each character of `firsts` and each of `seconds`.
 struct KerningRule {
-  unsigned char first;
+  const char* firsts;
   const char* seconds;
   std::int8_t amount;
 };

@@ -228,7 +228,8 @@ TEST_F(BuiltIn, TextLinesSitInTheirControlRows) {
   } cases[] = {{18, 3}, {12, 0}, {20, 4}, {13, 1}};
   for (const Case& c : cases) {
     const std::int32_t top = 40;
-    EXPECT_EQ(textTop(top + textRowOffset({0, top, 10, top + c.height})), top + c.cellOffset) << c.height;
+    EXPECT_EQ(textTop(top + textRowOffset({0, top, 10, top + c.height})), top + c.cellOffset)
+        << c.height;
   }
 }
 
@@ -267,8 +268,20 @@ struct TinyFont {
     for (int i = 0; i < 600; ++i) {
       kerning.insert(kerning.end(), {'a', static_cast<std::uint8_t>(i == 0 ? 'b' : 'c'), 0xFF});
     }
-    font = {2, 0, 3, 2, bits, 'a', 2, extra, 1, glyphX, bearing, widths, advances,
-            kerning.data(), 600};
+    font = {.height = 2,
+            .bitmapWidth = 3,
+            .bytesPerRow = 2,
+            .bits = bits,
+            .firstChar = 'a',
+            .charCount = 2,
+            .extraChars = extra,
+            .extraCount = 1,
+            .glyphX = glyphX,
+            .bearing = bearing,
+            .glyphWidth = widths,
+            .advance = advances,
+            .kerning = kerning.data(),
+            .kerningCount = 600};
   }
 };
 

@@ -33,8 +33,7 @@ std::string compareWithGolden(const platform::Surface& surface, const char* name
       envPath("ZEM_SOURCE_DIR") / "src" / "ui" / "golden" / (std::string(name) + ".png");
   const char* update = std::getenv("ZEM_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {
-    std::filesystem::copy_file(actual, golden,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     return {};
   }
   if (!std::filesystem::exists(golden)) return "no golden picture " + golden.string();

@@ -27,8 +27,7 @@ struct Panel;
 // toolkit ignores the result.
 using NotifyRoutine = std::int32_t (*)(Panel* panel, std::int32_t index, std::int32_t code);
 // Paints on the background before the controls; `dirty` in units.
-using PaintUnderRoutine = void (*)(Panel* panel, const platform::Canvas& canvas,
-                                   const Rect& dirty);
+using PaintUnderRoutine = void (*)(Panel* panel, const platform::Canvas& canvas, const Rect& dirty);
 
 struct Panel {
   platform::Window window = nullptr;
@@ -48,9 +47,9 @@ struct Panel {
   std::int32_t backgroundIndex = 3;
   NotifyRoutine notify = nullptr;
   PaintUnderRoutine paintUnder = nullptr;
-  std::int32_t listChoice = 0;      // written by the drop-down list before code 6
-  bool listChoiceShifted = false;   // true only during that notification
-  platform::Surface backBuffer;     // none (0 x 0) until the first paint
+  std::int32_t listChoice = 0;     // written by the drop-down list before code 6
+  bool listChoiceShifted = false;  // true only during that notification
+  platform::Surface backBuffer;    // none (0 x 0) until the first paint
   std::int32_t backBufferWidth = 0;
   std::int32_t backBufferHeight = 0;
   bool raisedFrame = false;

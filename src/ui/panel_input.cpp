@@ -43,7 +43,6 @@ std::int32_t hitTest(const Panel* p, Point at) {
   return -1;
 }
 
-
 // Clamps and stores; notifies 0 when the value changed.
 bool setValue(Panel* p, std::int32_t i, std::int64_t v) {
   Control& c = p->controls[i];
@@ -109,8 +108,7 @@ void drag(Panel* p, std::int32_t i, Point at) {
     p->dragAnchorY = at.y;
     p->dragAnchorValue = c.value;
   }
-  const std::int64_t d =
-      static_cast<std::int64_t>(at.x - p->dragAnchorX) - (at.y - p->dragAnchorY);
+  const std::int64_t d = static_cast<std::int64_t>(at.x - p->dragAnchorX) - (at.y - p->dragAnchorY);
   std::int64_t length = c.inner.right - c.inner.left;
   if (length < 1) length = 1;
   const std::int64_t divisor = fine ? 4 * length : length;
@@ -192,15 +190,30 @@ bool sliderKey(Panel* p, std::int32_t f, std::uint32_t key) {
   const std::int64_t step = c.step;
   std::int64_t v = c.value;
   switch (key) {
-    case kKeyLeft: v -= step; break;
-    case kKeyRight: v += step; break;
-    case kKeyPageUp: v += 10 * step; break;
-    case kKeyPageDown: v -= 10 * step; break;
-    case kKeyHome: v = c.minValue; break;
-    case kKeyEnd: v = c.maxValue; break;
+    case kKeyLeft:
+      v -= step;
+      break;
+    case kKeyRight:
+      v += step;
+      break;
+    case kKeyPageUp:
+      v += 10 * step;
+      break;
+    case kKeyPageDown:
+      v -= 10 * step;
+      break;
+    case kKeyHome:
+      v = c.minValue;
+      break;
+    case kKeyEnd:
+      v = c.maxValue;
+      break;
     case kKeyDelete:
-    case kKeyBackspace: v = c.defaultValue; break;
-    default: return false;
+    case kKeyBackspace:
+      v = c.defaultValue;
+      break;
+    default:
+      return false;
   }
   setValueAndFinish(p, f, v);
   return true;
@@ -220,9 +233,12 @@ bool keyDown(Panel* p, std::uint32_t key) {
     return true;
   }
   if (f < 0) {
-    if (key == kKeyLeft || key == kKeyHome) moveFocus(p, -1);
-    else if (key == kKeyRight || key == kKeyEnd) moveFocus(p, +1);
-    else return false;
+    if (key == kKeyLeft || key == kKeyHome)
+      moveFocus(p, -1);
+    else if (key == kKeyRight || key == kKeyEnd)
+      moveFocus(p, +1);
+    else
+      return false;
     return true;
   }
   Control& c = p->controls[f];

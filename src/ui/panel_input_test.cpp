@@ -55,9 +55,9 @@ TEST_F(PanelInput, DraggingScalesTheMovementByTheRangeAndTheFineKeyByAFourth) {
     std::int32_t dx, dy;
     std::int32_t expected;
   } cases[] = {
-      {1, false, 40, 0, 100 + 248},  // round(40 * 975 / 157)
-      {1, true, 40, 0, 100 + 62},    // round(40 * 975 / 628)
-      {2, false, 40, 0, 100 + 248},  // units, not pixels
+      {1, false, 40, 0, 100 + 248},    // round(40 * 975 / 157)
+      {1, true, 40, 0, 100 + 62},      // round(40 * 975 / 628)
+      {2, false, 40, 0, 100 + 248},    // units, not pixels
       {1, false, 10, -10, 100 + 124},  // up counts as right
       {1, false, 10, 10, 100},         // right and down cancel out
       {1, false, -200, 0, 25},         // clamped
@@ -136,9 +136,9 @@ TEST_F(PanelInput, KeysStepAFocusedSliderAndMoveTheFocus) {
     std::uint32_t key;
     std::int32_t expected;
   } cases[] = {
-      {platform::kKeyRight, 105},  {platform::kKeyLeft, 100},   {platform::kKeyPageUp, 150},
-      {platform::kKeyPageDown, 100}, {platform::kKeyEnd, 1000}, {platform::kKeyEnd, 1000},
-      {platform::kKeyHome, 25},    {platform::kKeyDelete, 100}, {platform::kKeyBackspace, 100},
+      {platform::kKeyRight, 105},    {platform::kKeyLeft, 100},   {platform::kKeyPageUp, 150},
+      {platform::kKeyPageDown, 100}, {platform::kKeyEnd, 1000},   {platform::kKeyEnd, 1000},
+      {platform::kKeyHome, 25},      {platform::kKeyDelete, 100}, {platform::kKeyBackspace, 100},
   };
   std::int32_t last = value();
   for (const Case& c : cases) {
@@ -218,9 +218,8 @@ TEST_F(PanelInput, AButtonActivatesOnlyWhenReleasedInside) {
 }
 
 TEST_F(PanelInput, LosingTheCaptureEndsADragButCancelsAButtonSilently) {
-  platform::Window other = platform::createWindow(0, "toolkitTestHost", "other",
-                                                  platform::kStyleVisible, 0, 0, 10, 10,
-                                                  nullptr, 0, nullptr);
+  platform::Window other = platform::createWindow(
+      0, "toolkitTestHost", "other", platform::kStyleVisible, 0, 0, 10, 10, nullptr, 0, nullptr);
   moveTo(*panel, 40, 40);
   hl::mouseDown(0);
   moveTo(*panel, 60, 40);
@@ -289,10 +288,8 @@ TEST_F(PanelInput, ThePointerShowsWhatAControlDoes) {
     std::int32_t x, y;
     std::uint32_t cursor;
   } cases[] = {
-      {40, 40, platform::kCursorSizeWe},
-      {20, 65, platform::kCursorHand},
-      {20, 95, platform::kCursorHand},
-      {20, 125, platform::kCursorArrow},  // a label
+      {40, 40, platform::kCursorSizeWe},  {20, 65, platform::kCursorHand},
+      {20, 95, platform::kCursorHand},    {20, 125, platform::kCursorArrow},  // a label
       {150, 150, platform::kCursorArrow},
   };
   for (bool pixel : {false, true}) {

@@ -10,8 +10,7 @@ namespace {
 // A buffer that is big enough is kept, so that painting allocates only when
 // the panel outgrows it.
 void ensureBackBuffer(Panel* p, std::int32_t width, std::int32_t height) {
-  if (p->backBuffer.width >= width && p->backBuffer.height >= height &&
-      p->backBuffer.width > 0) {
+  if (p->backBuffer.width >= width && p->backBuffer.height >= height && p->backBuffer.width > 0) {
     return;
   }
   if (platform::createSurface(p->backBuffer, width, height)) {

@@ -83,15 +83,13 @@ TEST_F(PanelPaint, TheSliderThumbSitsWhereTheValueIs) {
     std::int32_t thumbX;
   } cases[] = {
       {25, 1000, 100, 8 + 12},  // round(75 * 157 / 975)
-      {25, 1000, 25, 8},
-      {25, 1000, 1000, 165},
-      {25, 1000, 5000, 165},  // clamped for drawing
-      {50, 50, 50, 8},        // no range: the left end
+      {25, 1000, 25, 8},       {25, 1000, 1000, 165}, {25, 1000, 5000, 165},  // clamped for drawing
+      {50, 50, 50, 8},  // no range: the left end
   };
   for (const Case& c : cases) {
     Panel& p = makePanel();
-    const std::int32_t i = addSlider(&p, 101, 8, 10, 170, "duration", c.minValue, c.maxValue,
-                                     c.value, false);
+    const std::int32_t i =
+        addSlider(&p, 101, 8, 10, 170, "duration", c.minValue, c.maxValue, c.value, false);
     p.controls[i].value = c.value;
     // The thumb's outline runs along row top + 12 from its x.
     EXPECT_TRUE(isPalette(p, c.thumbX, 22, 29)) << c.value;

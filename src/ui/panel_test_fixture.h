@@ -66,9 +66,9 @@ class PanelTest : public ::testing::Test {
     host.procedure = platform::defaultWindowProc;
     host.hasBackground = true;
     ASSERT_TRUE(platform::registerClass(host));
-    hostWindow = platform::createWindow(0, "toolkitTestHost", "host", platform::kStyleVisible,
-                                        kHostOrigin.x, kHostOrigin.y, 800, 800, nullptr, 0,
-                                        nullptr);
+    hostWindow =
+        platform::createWindow(0, "toolkitTestHost", "host", platform::kStyleVisible, kHostOrigin.x,
+                               kHostOrigin.y, 800, 800, nullptr, 0, nullptr);
     ASSERT_NE(hostWindow, nullptr);
     notifications().clear();
   }

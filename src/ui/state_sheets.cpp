@@ -126,8 +126,8 @@ std::int32_t createStateSheet(const StateSheet& sheet, Panel* panels, std::int32
   for (const StateCell& cell : sheet.cells) {
     if (used >= capacity) break;
     Panel* p = &panels[used];
-    createPanel(p, parent, static_cast<std::uintptr_t>(900 + used), x,
-                y + used * kStateCellHeight, kStateCellWidth, kStateCellHeight, notify);
+    createPanel(p, parent, static_cast<std::uintptr_t>(900 + used), x, y + used * kStateCellHeight,
+                kStateCellWidth, kStateCellHeight, notify);
     cell.state(p, cell.add(p));
     invalidatePanel(p);
     ++used;

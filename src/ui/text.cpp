@@ -33,8 +33,8 @@ void drawText(const platform::Canvas& canvas, std::int32_t x, std::int32_t y, co
     const auto c = static_cast<unsigned char>(text[i]);
     const GlyphPlace g = glyphPlace(c);
     if (g.width > 0) {
-      platform::drawMask(canvas, {x + g.bearing, y}, strip, {g.stripX, 0},
-                         {g.width, strip.height}, colour);
+      platform::drawMask(canvas, {x + g.bearing, y}, strip, {g.stripX, 0}, {g.width, strip.height},
+                         colour);
     }
     x += g.advance;
     if (i + 1 < length) x += kerningAmount(c, static_cast<unsigned char>(text[i + 1]));

@@ -36,20 +36,33 @@ constexpr std::int32_t kWindowHeight = 400;
 constexpr char kWindowClass[] = "zemGallery";
 
 constexpr const char* kCurveNames[] = {
-    "linear", "log", "exp", "smooth", "linear, then log", "log, then exp", "exp, then smooth",
-    "smooth, then linear", "steps of 2", "steps of 4", "steps of 8", "steps of 16", "flat",
-    "rising", "falling", "up and down", "down and up", "random walk", "interpolation curve",
+    "linear",
+    "log",
+    "exp",
+    "smooth",
+    "linear, then log",
+    "log, then exp",
+    "exp, then smooth",
+    "smooth, then linear",
+    "steps of 2",
+    "steps of 4",
+    "steps of 8",
+    "steps of 16",
+    "flat",
+    "rising",
+    "falling",
+    "up and down",
+    "down and up",
+    "random walk",
+    "interpolation curve",
     "the last one",
 };
 constexpr std::int32_t kCurveCount = static_cast<std::int32_t>(std::size(kCurveNames));
 
 constexpr const char* kSpecimen[] = {
-    " !\"#$%&'()*+,-./0123456789:;<=>?",
-    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",
-    "`abcdefghijklmnopqrstuvwxyz{|}~\xB0",
-    "duration  dur rnd  pitch  reverse grains",
-    "open  curve  interpolation  equal power",
-    "100%  -3.50st  +12st  80ms  +24.00 st",
+    " !\"#$%&'()*+,-./0123456789:;<=>?",       "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_",
+    "`abcdefghijklmnopqrstuvwxyz{|}~\xB0",     "duration  dur rnd  pitch  reverse grains",
+    "open  curve  interpolation  equal power", "100%  -3.50st  +12st  80ms  +24.00 st",
     "80.00 ms  cancelling...  Fa AV T, Tj",
 };
 
@@ -171,16 +184,16 @@ void buildStatePanels(Window parent) {
     const char* sheet;
     std::int32_t x, y;
   } places[] = {
-      {"sliders", 192, 4},          {"fields", 192, 196},     {"buttons", 322, 4},
-      {"check_boxes", 452, 4},      {"tabs_and_labels", 452, 140},
+      {"sliders", 192, 4},     {"fields", 192, 196},          {"buttons", 322, 4},
+      {"check_boxes", 452, 4}, {"tabs_and_labels", 452, 140},
   };
   std::int32_t used = 0;
   for (const Place& place : places) {
     for (const StateSheet& sheet : stateSheets()) {
       if (std::strcmp(sheet.name, place.sheet) != 0) continue;
       used += createStateSheet(sheet, gallery.states + used,
-                               static_cast<std::int32_t>(std::size(gallery.states)) - used,
-                               parent, place.x, place.y, nullptr);
+                               static_cast<std::int32_t>(std::size(gallery.states)) - used, parent,
+                               place.x, place.y, nullptr);
     }
   }
 }
@@ -243,10 +256,10 @@ int main() {
   const std::uint32_t style = platform::kStyleCaption | platform::kStyleSysMenu |
                               platform::kStyleMinimizeBox | platform::kStyleClipChildren;
   const Rect insets = platform::frameInsets(style, 0);
-  gallery.window = platform::createWindow(
-      0, kWindowClass, "zem gallery", style, platform::kUseDefault, platform::kUseDefault,
-      kWindowWidth + insets.left + insets.right, kWindowHeight + insets.top + insets.bottom,
-      nullptr, 0, nullptr);
+  gallery.window =
+      platform::createWindow(0, kWindowClass, "zem gallery", style, platform::kUseDefault,
+                             platform::kUseDefault, kWindowWidth + insets.left + insets.right,
+                             kWindowHeight + insets.top + insets.bottom, nullptr, 0, nullptr);
   if (!gallery.window) {
     std::fprintf(stderr, "zem-gallery: cannot create the window\n");
     return 1;

@@ -201,7 +201,6 @@ LResult listProcedure(Window window, std::uint32_t message, WParam wParam, LPara
       moved(window, x, y);
       return 0;
     case kMsgLButtonDown:
-    case kMsgLButtonDoubleClick:
       pressed(window, x, y);
       return 0;
     case kMsgLButtonUp:

@@ -198,6 +198,17 @@ TEST_F(DropDown, ClosesWithoutAChoiceOnEscapeAClickOutsideOrANewScale) {
   EXPECT_TRUE(choices().empty());
   open(0, -1);
   EXPECT_FALSE(dropDownOpen());
+  // The list goes with its panel, and with the window above both.
+  open(10, 3);
+  platform::destroyWindow(panel->window);
+  EXPECT_FALSE(dropDownOpen());
+  Panel& again = makePanel(0, 10, 10, 182, 200);
+  addField(&again, 104, 8, 40, 100, "item 3", true);
+  openDropDown(&again, 0, 10, 3, numberedItem, 0);
+  ASSERT_TRUE(dropDownOpen());
+  platform::destroyWindow(hostWindow);
+  EXPECT_FALSE(dropDownOpen());
+  EXPECT_TRUE(choices().empty());
 }
 
 TEST_F(DropDown, TheScrollBarPagesAndItsThumbDrags) {

@@ -284,6 +284,8 @@ void gainFocus(Panel* p) {
   invalidateControl(p, p->focusIndex);
 }
 
+// The list belongs to the panel's top-level window, not to the panel, so it
+// is not destroyed with it unless closed here.
 void destroyed(Panel* p) {
   if (dropDown().ownerPanel == p) closeDropDown();
   releaseSurface(p->backBuffer);

@@ -23,7 +23,7 @@ inline constexpr std::uintptr_t kHoverTimer = 1;
 inline constexpr std::uint32_t kHoverTimerPeriodMs = 100;
 
 struct Panel;
-// Receives every notification of the panel (codes in panel_input.h); the
+// Receives every notification of the panel (codes in notifications.h); the
 // toolkit ignores the result.
 using NotifyRoutine = std::int32_t (*)(Panel* panel, std::int32_t index, std::int32_t code);
 // Paints on the background before the controls; `dirty` in units.

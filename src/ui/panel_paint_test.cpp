@@ -126,10 +126,8 @@ TEST_F(PanelPaint, ACentredSliderFillsFromTheMiddleTowardsTheThumb) {
 
 TEST_F(PanelPaint, LatchedButtonsAreDrawnDownWithTheirGlyphShifted) {
   Panel& p = makePanel();
-  const std::int32_t up = addGlyphButton(&p, 101, 10, 10, kFlagStopGlyph);
-  const std::int32_t down = addGlyphButton(&p, 102, 40, 10, kFlagStopGlyph);
-  p.controls[down].flags |= kFlagChecked;
-  (void)up;
+  addGlyphButton(&p, 101, 10, 10, kFlagStopGlyph);
+  addGlyphButton(&p, 102, 40, 10, kFlagStopGlyph | kFlagChecked);
   // Raised: light top-left corner; pressed: dark.
   EXPECT_TRUE(isPalette(p, 10, 10, 27));
   EXPECT_TRUE(isPalette(p, 40, 10, 29));
@@ -176,8 +174,7 @@ TEST_F(PanelPaint, ASelectedUnderlinedHeaderHasOnlyItsBottomLine) {
 
 TEST_F(PanelPaint, AFieldCutsATextThatDoesNotFit) {
   Panel& p = makePanel();
-  const std::int32_t i = addField(&p, 101, 10, 10, 70, "interpolation curve", true);
-  (void)i;
+  addField(&p, 101, 10, 10, 70, "interpolation curve", true);
   // Text area 14..50: no ink of the text colour beyond it, and the text ends
   // in the three dots of the ellipsis on the capitals' baseline.
   std::int32_t rightmost = -1;

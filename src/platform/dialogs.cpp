@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dialog_backend.h"
@@ -66,8 +67,17 @@ DialogResult showFileDialog(const FileDialogOptions& options, char* name, std::s
 
 DialogResult showMessageBox(Window owner, const char* title, const char* text,
                             MessageIcon icon) {
-  OwnerDisabled modal(owner);
-  return runMessageBox(owner, title != nullptr ? title : "", text != nullptr ? text : "", icon);
+  const char* message = text != nullptr ? text : "";
+  DialogResult result;
+  {
+    OwnerDisabled modal(owner);
+    result = runMessageBox(owner, title != nullptr ? title : "", message, icon);
+  }
+  if (result == DialogResult::kError) {
+    // No box could be shown; the message must still reach the user.
+    std::fprintf(stderr, "zem: %s\n", message);
+  }
+  return result;
 }
 
 }  // namespace zem::platform

@@ -41,7 +41,8 @@ DialogResult showFileDialog(const FileDialogOptions& options, char* name, std::s
 
 enum class MessageIcon { kNone, kInformation, kWarning, kError };
 
-// A message with one "OK" button. kOk once the user closed it.
+// A message with one "OK" button. kOk once the user closed it. When no box
+// can be shown (kError) the text goes to stderr as "zem: <text>".
 DialogResult showMessageBox(Window owner, const char* title, const char* text, MessageIcon icon);
 
 }  // namespace zem::platform

@@ -143,18 +143,43 @@ void stretchPixels(const Canvas& canvas, const Rect& to, const Surface& source, 
   if (!canvas.surface || rectIsEmpty(to) || rectIsEmpty(from)) return;
   const Rect dest = offsetRect(to, canvas.origin.x, canvas.origin.y);
   const Rect target = intersectRects(dest, usableClip(canvas));
+  if (rectIsEmpty(target)) return;
   const std::int64_t dw = rectWidth(to), dh = rectHeight(to);
   const std::int64_t sw = rectWidth(from), sh = rectHeight(from);
+  // Target column x shows source column from.left + (x - dest.left) * sw / dw.
+  // That column grows with x, so the columns inside the source are one run
+  // [left, right), and along it the column is stepped without a division per
+  // pixel: this is every frame of a scaled window.
+  auto sourceColumn = [&](std::int64_t x) { return from.left + (x - dest.left) * sw / dw; };
+  std::int64_t left = target.left, right = target.right;
+  while (left < right && sourceColumn(left) < 0) ++left;
+  while (right > left && sourceColumn(right - 1) >= source.width) --right;
+  if (left >= right) return;
   Surface& s = *canvas.surface;
+  const Colour* lastRow = nullptr;
+  std::int64_t lastSy = -1;
   for (std::int32_t y = target.top; y < target.bottom; ++y) {
     const std::int64_t sy = from.top + (y - dest.top) * sh / dh;
     if (sy < 0 || sy >= source.height) continue;
-    for (std::int32_t x = target.left; x < target.right; ++x) {
-      const std::int64_t sx = from.left + (x - dest.left) * sw / dw;
-      if (sx < 0 || sx >= source.width) continue;
-      s.pixels[static_cast<std::size_t>(y) * s.width + x] =
-          source.pixels[static_cast<std::size_t>(sy) * source.width + sx];
+    Colour* row = &s.pixels[static_cast<std::size_t>(y) * s.width];
+    if (sy == lastSy) {
+      std::copy(lastRow + left, lastRow + right, row + left);
+    } else {
+      const Colour* in = &source.pixels[static_cast<std::size_t>(sy) * source.width];
+      const std::int64_t start = (left - dest.left) * sw;
+      std::int64_t sx = from.left + start / dw;
+      std::int64_t remainder = start % dw;
+      for (std::int64_t x = left; x < right; ++x) {
+        row[x] = in[sx];
+        remainder += sw;
+        while (remainder >= dw) {
+          remainder -= dw;
+          ++sx;
+        }
+      }
     }
+    lastRow = row;
+    lastSy = sy;
   }
 }
 

@@ -186,6 +186,48 @@ TEST(Stretch, ScaleThreeOfAGraphKeepsEveryLogicalColumn) {
   EXPECT_EQ(surfacePixel(dst, 635, 299), kInk);
 }
 
+// The nearest source pixel of every target pixel, one division each: what
+// the stretch must agree with, however it gets there.
+void plainStretch(const Canvas& canvas, const Rect& to, const Surface& source, const Rect& from) {
+  const Rect dest = offsetRect(to, canvas.origin.x, canvas.origin.y);
+  const Rect target = intersectRects(dest, canvas.clip);
+  for (std::int32_t y = target.top; y < target.bottom; ++y) {
+    const std::int64_t sy =
+        from.top + std::int64_t{y - dest.top} * rectHeight(from) / rectHeight(to);
+    for (std::int32_t x = target.left; x < target.right; ++x) {
+      const std::int64_t sx =
+          from.left + std::int64_t{x - dest.left} * rectWidth(from) / rectWidth(to);
+      if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) continue;
+      canvas.surface->pixels[static_cast<std::size_t>(y) * canvas.surface->width + x] =
+          surfacePixel(source, static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+    }
+  }
+}
+
+TEST(Stretch, AgreesWithTheNearestPixelOfEveryTargetPixel) {
+  Surface src;
+  ASSERT_TRUE(createSurface(src, 13, 9));
+  for (std::int32_t i = 0; i < 13 * 9; ++i)
+    src.pixels[static_cast<std::size_t>(i)] = rgb(i, 3 * i, 7);
+  struct Case {
+    Rect to, from, clip;
+  } cases[] = {
+      {{0, 0, 26, 18}, {0, 0, 13, 9}, {0, 0, 40, 30}},       // scale 2
+      {{3, 2, 42, 29}, {0, 0, 13, 9}, {0, 0, 40, 30}},       // scale 3, clipped at the right
+      {{0, 0, 20, 14}, {2, 1, 11, 8}, {5, 3, 17, 11}},       // uneven, clipped on all sides
+      {{-4, -3, 30, 25}, {-2, -1, 15, 10}, {0, 0, 40, 30}},  // source partly outside
+      {{0, 0, 7, 5}, {0, 0, 13, 9}, {0, 0, 40, 30}},         // shrinking
+  };
+  for (const Case& c : cases) {
+    Surface fast = paper(40, 30), plain = paper(40, 30);
+    const Canvas fastCanvas = clipCanvas(canvasFor(fast), c.clip);
+    const Canvas plainCanvas = clipCanvas(canvasFor(plain), c.clip);
+    stretchPixels(fastCanvas, c.to, src, c.from);
+    plainStretch(plainCanvas, c.to, src, c.from);
+    EXPECT_EQ(fast.pixels, plain.pixels) << c.to.left << "," << c.to.right;
+  }
+}
+
 TEST(Mask, PaintsInkBitsMostSignificantFirst) {
   // Two rows of 10 bits in 2 bytes each.
   const std::uint8_t bits[] = {0b10100000, 0b01000000, 0b00000001, 0b10000000};

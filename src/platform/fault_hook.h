@@ -61,9 +61,10 @@ using FaultHandler = void (*)(const FaultRecord& fault);
 
 // Catches SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate stack of
 // the calling thread (call it from the main thread at start-up). Faults on
-// other threads are caught too, on their own stacks, so an overflow of a
-// worker's stack ends the process without a report. Only the first fault is
-// handed to `handler`; a fault on another thread meanwhile waits for it.
+// other threads are caught too: threads made by startThread (thread.h) get
+// an alternate stack of their own, so even an overflow of a worker's stack
+// is reported. Only the first fault is handed to `handler`; a fault on
+// another thread meanwhile waits for it.
 bool installFaultHook(FaultHandler handler);
 
 // The executable's mapping: lowest loaded address and the extent of all its

@@ -12,7 +12,7 @@ namespace zem::platform {
 inline constexpr std::size_t kControlTextSize = 256;
 
 // The window's state record, created at kMsgNcCreate and deleted at
-// kMsgNcDestroy by controlState / forgetControlState.
+// kMsgNcDestroy by createControlState / forgetControlState.
 template <typename State>
 State* controlState(Window window) {
   return reinterpret_cast<State*>(windowUserData(window));
@@ -44,5 +44,32 @@ void paintControl(Window window, Paint paint) {
 // the background is never erased apart from the paint). True when handled.
 bool commonControlMessage(Window window, std::uint32_t message, WParam wParam, LParam lParam,
                           LResult& result);
+
+// What the procedure of a control with a state record does first: the
+// record is made at kMsgNcCreate and deleted at kMsgNcDestroy; a window
+// without one (creation failed, or it is being destroyed) gets the default
+// procedure; then commonControlMessage runs. True when the message was
+// handled, its answer in `result`; else `state` is the record.
+template <typename State>
+bool controlPrologue(Window window, std::uint32_t message, WParam wParam, LParam lParam,
+                     State*& state, LResult& result) {
+  state = controlState<State>(window);
+  switch (message) {
+    case kMsgNcCreate:
+      result = createControlState<State>(window) ? 1 : 0;
+      return true;
+    case kMsgNcDestroy:
+      forgetControlState<State>(window);
+      result = 0;
+      return true;
+    default:
+      break;
+  }
+  if (state == nullptr) {
+    result = defaultWindowProc(window, message, wParam, lParam);
+    return true;
+  }
+  return commonControlMessage(window, message, wParam, lParam, result);
+}
 
 }  // namespace zem::platform

@@ -20,22 +20,10 @@ std::int32_t clampPosition(const ProgressState& s, std::int32_t position) {
 }  // namespace
 
 LResult progressBarProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
-  ProgressState* s = controlState<ProgressState>(window);
+  ProgressState* s = nullptr;
   LResult result = 0;
-  if (s != nullptr && commonControlMessage(window, message, wParam, lParam, result)) {
+  if (controlPrologue(window, message, wParam, lParam, s, result)) {
     return result;
-  }
-  switch (message) {
-    case kMsgNcCreate:
-      return createControlState<ProgressState>(window) ? 1 : 0;
-    case kMsgNcDestroy:
-      forgetControlState<ProgressState>(window);
-      return 0;
-    default:
-      break;
-  }
-  if (s == nullptr) {
-    return defaultWindowProc(window, message, wParam, lParam);
   }
   switch (message) {
     case kMsgPaint:

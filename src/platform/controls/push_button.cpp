@@ -47,22 +47,10 @@ void update(Window window, ButtonState& s, const ButtonState& next) {
 }  // namespace
 
 LResult pushButtonProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
-  ButtonState* s = controlState<ButtonState>(window);
+  ButtonState* s = nullptr;
   LResult result = 0;
-  if (s != nullptr && commonControlMessage(window, message, wParam, lParam, result)) {
+  if (controlPrologue(window, message, wParam, lParam, s, result)) {
     return result;
-  }
-  switch (message) {
-    case kMsgNcCreate:
-      return createControlState<ButtonState>(window) ? 1 : 0;
-    case kMsgNcDestroy:
-      forgetControlState<ButtonState>(window);
-      return 0;
-    default:
-      break;
-  }
-  if (s == nullptr) {
-    return defaultWindowProc(window, message, wParam, lParam);
   }
   ButtonState next = *s;
   switch (message) {

@@ -64,28 +64,16 @@ void place(Window window, const TooltipState& s) {
 }  // namespace
 
 Window createTooltip(Window owner) {
-  const std::uint32_t exStyle =
-      kExStyleTopmost | kExStyleTransparent | kExStyleToolWindow | kExStyleNoActivate;
+  // The class gives it the styles of a tooltip.
   const std::uint32_t style = kStylePopup | std::uint32_t{kTooltipNoPrefix | kTooltipAlwaysTip};
-  return createWindow(exStyle, kTooltipClass, nullptr, style, 0, 0, 0, 0, owner, 0, nullptr);
+  return createWindow(0, kTooltipClass, nullptr, style, 0, 0, 0, 0, owner, 0, nullptr);
 }
 
 LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
-  TooltipState* s = controlState<TooltipState>(window);
-  switch (message) {
-    case kMsgNcCreate:
-      // Whoever creates it, a tooltip never takes the focus or the mouse.
-      setWindowExStyle(window, windowExStyle(window) | kExStyleTransparent | kExStyleNoActivate |
-                                   kExStyleToolWindow | kExStyleTopmost);
-      return createControlState<TooltipState>(window) ? 1 : 0;
-    case kMsgNcDestroy:
-      forgetControlState<TooltipState>(window);
-      return 0;
-    default:
-      break;
-  }
-  if (s == nullptr) {
-    return defaultWindowProc(window, message, wParam, lParam);
+  TooltipState* s = nullptr;
+  LResult result = 0;
+  if (controlPrologue(window, message, wParam, lParam, s, result)) {
+    return result;
   }
   const auto* info = reinterpret_cast<const ToolInfo*>(lParam);
   switch (message) {
@@ -95,8 +83,6 @@ LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam 
                      s->active >= 0 ? s->tools[static_cast<std::size_t>(s->active)].text : "");
       });
       return 0;
-    case kMsgEraseBackground:
-      return 1;
     case kMsgMouseActivate:
       return kMouseNoActivate;
     case kTooltipAddTool: {

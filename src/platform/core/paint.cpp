@@ -67,8 +67,10 @@ void composeArea(WindowRecord& topLevel, const Rect& area) {
 
 void presentPending() {
   auto& state = platformState();
-  std::vector<Window> list = state.topLevels;
-  for (Window w : list) {
+  // By index and without a copy of the list: this runs on every round of
+  // the loop, which must not allocate once the program is painting.
+  for (std::size_t i = 0; i < state.topLevels.size(); ++i) {
+    const Window w = state.topLevels[i];
     WindowRecord* r = findWindow(w);
     if (!r || rectIsEmpty(r->unpresented)) continue;
     Rect dirty = r->unpresented;

@@ -163,6 +163,18 @@ run_case "sdl message box without gtk" "$work/expected" \
   "focus_window zem && xdotool key Return" message "cannot open file"
 expect "result -1"
 run_case "no file dialog without gtk" "$work/expected" "true" open
+
+# Neither GTK nor SDL can show a box (SDL's offscreen driver has none): the
+# message still reaches the user, on stderr.
+expect "result -1"
+export SDL_VIDEODRIVER=offscreen
+run_case "message on stderr without any box" "$work/expected" "true" message "cannot open file"
+unset SDL_VIDEODRIVER
+if ! grep -qxF "zem: cannot open file" "$work/err"; then
+  echo "FAIL message on stderr without any box: stderr was:"
+  sed 's/^/  | /' "$work/err"
+  failures=$((failures + 1))
+fi
 unset GDK_BACKEND
 
 if [ $failures -ne 0 ]; then

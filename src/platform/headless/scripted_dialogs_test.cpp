@@ -167,6 +167,24 @@ TEST_F(ScriptedDialogs, MessageBoxIsRecordedWithTitleTextAndIcon) {
   EXPECT_EQ(shown.icon, MessageIcon::kError);
 }
 
+TEST_F(ScriptedDialogs, AMessageNoBoxCouldShowGoesToStandardError) {
+  struct Case {
+    DialogResult answer;
+    const char* text;
+    const char* printed;
+  };
+  const Case cases[] = {{DialogResult::kError, "cannot open file", "zem: cannot open file\n"},
+                        {DialogResult::kError, nullptr, "zem: \n"},
+                        {DialogResult::kOk, "cannot open file", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    scriptDialogAnswer(reply(c.answer, ""));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(showMessageBox(owner, "zem", c.text, MessageIcon::kError), c.answer);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed);
+  }
+}
+
 void postFromInside(void* context) {
   postMessage(static_cast<Window>(context), kPing, 0, 0);
   dispatchPendingMessages();

@@ -13,13 +13,11 @@ zem_library(zem_platform_controls
     controls/tooltip.cpp
     controls/dialog_manager.cpp
     controls/controls.cpp
+  DEPS zem_platform_core zem_platform_draw
   SYSTEM PkgConfig::ZEM_PANGOCAIRO)
 
-# Fontconfig and Pango keep their caches until the process ends.
-set(ZEM_SYSTEM_LEAKS "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/system_library_leaks.supp")
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/headless.cmake)
-  zem_test(controls/ui_text_test.cpp LIBS zem_platform_controls zem_platform_headless
-    ENV "${ZEM_SYSTEM_LEAKS}")
-  zem_test(controls/controls_test.cpp LIBS zem_platform_controls zem_platform_headless
-    ENV "${ZEM_SYSTEM_LEAKS}")
-endif()
+# The controls' windows come from the headless backend here.
+zem_test(controls/ui_text_test.cpp LIBS zem_platform_controls zem_platform_headless
+  ENV "${ZEM_SYSTEM_LEAKS}")
+zem_test(controls/controls_test.cpp LIBS zem_platform_controls zem_platform_headless
+  ENV "${ZEM_SYSTEM_LEAKS}")

@@ -26,10 +26,7 @@ zem_test(desktop/sdl_display_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRIVER=offscreen")
 
 # Tests of the real backend on a private Xvfb with input injected through
-# XTEST. SDL's input-method support opens the session bus, which keeps its
-# buffers to the end.
-set(ZEM_DESKTOP_LEAKS
-  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/system_library_leaks.supp")
+# XTEST.
 find_package(X11 REQUIRED)
 zem_library(zem_platform_desktop_x11test
   SOURCES desktop/x11_test_input.cpp
@@ -37,18 +34,16 @@ zem_library(zem_platform_desktop_x11test
   SYSTEM X11::X11 X11::Xtst)
 zem_test(desktop/sdl_backend_test.cpp
   LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
-  ENV ${ZEM_DESKTOP_LEAKS})
+  ENV "${ZEM_SYSTEM_LEAKS}")
 # A file dropped by another X client through XDND, as a file manager drops
 # one; the drag source is linked into the test alone.
 zem_library(zem_platform_desktop_xdndtest
   SOURCES desktop/xdnd_source_test_util.cpp
   DEPS zem_platform_desktop_x11test
   SYSTEM X11::X11)
-zem_test(desktop/xdnd_drop_test.cpp LIBS zem_platform_desktop_xdndtest ENV ${ZEM_DESKTOP_LEAKS})
-if(COMMAND zem_platform_behaviour_tests)
-  zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
-    DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV ${ZEM_DESKTOP_LEAKS})
-endif()
+zem_test(desktop/xdnd_drop_test.cpp LIBS zem_platform_desktop_xdndtest ENV "${ZEM_SYSTEM_LEAKS}")
+zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
+  DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV "${ZEM_SYSTEM_LEAKS}")
 
 # A program on the layer alone, clicked and photographed under Xvfb by the
 # script; bench/desktop_idle_cpu.sh measures its idle cost.
@@ -60,5 +55,5 @@ if(ZEM_TESTS)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop/xvfb_click_test.sh
       $<TARGET_FILE:zem_desktop_probe>)
   set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-    ENVIRONMENT "${ZEM_DESKTOP_LEAKS}")
+    ENVIRONMENT "${ZEM_SYSTEM_LEAKS}")
 endif()

@@ -11,7 +11,7 @@
 namespace zem::platform {
 
 // A Pango font description ("Cantarell 11", "Sans 9"); the desktop backend
-// passes the desktop's own (desktop_dialogs.h: desktopFontName). nullptr or
+// passes the desktop's own (desktop/desktop_dialogs.h: desktopFontName). nullptr or
 // an empty text restores kDefaultUiFont.
 void setUiFont(const char* description);
 inline constexpr const char* kDefaultUiFont = "Sans 9";

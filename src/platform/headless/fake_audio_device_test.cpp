@@ -1,4 +1,4 @@
-#include "platform/fake_audio_device.h"
+#include "platform/headless/fake_audio_device.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/desktop_dialogs.h"
+#include "platform/desktop/desktop_dialogs.h"
 
 namespace zem::platform {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/desktop/sdl_backend.h"
-#include "platform/desktop_dialogs.h"
+#include "platform/desktop/desktop_dialogs.h"
 #include "platform/dialog_backend.h"
 #include "platform/file.h"
 #include "platform/message_loop.h"

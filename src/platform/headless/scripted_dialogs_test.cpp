@@ -1,4 +1,4 @@
-#include "platform/scripted_dialogs.h"
+#include "platform/headless/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "audio/settings_snapshot.h"
 #include "audio/source.h"
 #include "audio/wave_builder_test_util.h"
-#include "platform/fake_audio_device.h"
+#include "platform/headless/fake_audio_device.h"
 #include "platform/headless/headless.h"
 #include "platform/message_loop.h"
 

@@ -1,0 +1,12 @@
+# The render and load jobs with their progress window, built from the
+# platform's standard controls.
+zem_library(zem_jobs
+  SOURCES job_progress.cpp render_job.cpp load_job.cpp
+  DEPS zem_playback zem_render zem_wave zem_platform_core zem_platform_controls
+       zem_platform_threads)
+
+# The device library follows zem_playback, whose calls it resolves.
+set(ZEM_JOBS_TEST_LIBS zem_jobs zem_playback zem_audio_device_headless zem_platform_headless)
+set(ZEM_JOBS_TEST_ENV
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
+zem_test(render_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS} ENV ${ZEM_JOBS_TEST_ENV})

@@ -10,3 +10,4 @@ set(ZEM_JOBS_TEST_LIBS zem_jobs zem_playback zem_audio_device_headless zem_platf
 set(ZEM_JOBS_TEST_ENV
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
 zem_test(render_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS} ENV ${ZEM_JOBS_TEST_ENV})
+zem_test(load_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS} ENV ${ZEM_JOBS_TEST_ENV})

@@ -9,6 +9,7 @@ namespace zem {
 const char* const kRenderUsage =
     "usage: zem-render [options] input [output]\n"
     "       zem-render --info input\n"
+    "       zem-render --play [options] input\n"
     "\n"
     "renders input stretched and pitch-shifted into a 16-bit wave file; without\n"
     "output the file goes into the current directory under its default name.\n"
@@ -29,6 +30,7 @@ const char* const kRenderUsage =
     "  -q, --quiet        no progress bar\n"
     "  -v, --verbose      print the settings and the seed used\n"
     "  --info             print the input's format and stop\n"
+    "  --play             play the result live until its end or Ctrl+C\n"
     "  -h, --help         print this text\n"
     "  --version          print the version\n"
     "\n"
@@ -36,7 +38,8 @@ const char* const kRenderUsage =
     "grain, x from 0 to 1, y from -1 to 1, shape linear, log, exp or smooth;\n"
     "blank lines and lines starting with # are ignored.\n"
     "\n"
-    "exit status: 0 done, 1 load or render failed, 2 bad usage, 130 interrupted.\n";
+    "exit status: 0 done, 1 load, render or playback failed, 2 bad usage,\n"
+    "130 interrupted, 143 playback ended by SIGTERM.\n";
 
 namespace {
 
@@ -72,6 +75,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"-v", &RenderOptions::verbose, true},
     {"--verbose", &RenderOptions::verbose, true},
     {"--info", &RenderOptions::info, true},
+    {"--play", &RenderOptions::play, true},
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -212,6 +216,9 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
   if (operandCount == 0) return usageError(message, "no input file given");
   if (options.info && operandCount > 1) {
     return usageError(message, "--info takes an input file and no output");
+  }
+  if (options.play && operandCount > 1) {
+    return usageError(message, "--play takes an input file and no output");
   }
   options.input = operands[0];
   options.output = operands[1];

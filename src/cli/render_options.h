@@ -24,6 +24,7 @@ struct RenderOptions {
   bool quiet = false;
   bool verbose = false;
   bool info = false;
+  bool play = false;  // play live instead of writing a file
   const char* input = nullptr;
   const char* output = nullptr;  // null: the default name in the current directory
 };

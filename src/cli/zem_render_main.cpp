@@ -15,6 +15,7 @@
 #include "audio/settings_snapshot.h"
 #include "audio/source.h"
 #include "cli/curves_file.h"
+#include "cli/live_player.h"
 #include "cli/progress_bar.h"
 #include "cli/render_options.h"
 #include "cli/source_info.h"
@@ -133,6 +134,13 @@ int run(int argc, char** argv) {
     setCurrentSource(source.get());
     SettingsSnapshot snapshot = buildSnapshot();
     if (options.hasSeed) snapshot.seed = options.seed;
+    if (options.play) {
+      std::FILE* status = !options.quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr;
+      const int played = playLive(*source, snapshot, status);
+      setCurrentSource(nullptr);
+      destroySource(*source);
+      return played;
+    }
 
     char defaultName[260];
     const char* output = options.output;

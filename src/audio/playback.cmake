@@ -6,3 +6,4 @@ zem_library(zem_playback
 zem_test(resampler_test.cpp LIBS zem_playback zem_audio_device_headless zem_platform_headless)
 zem_test(playback_test.cpp
   LIBS zem_playback zem_render zem_audio_device_headless zem_platform_headless)
+zem_test(player_alloc_test.cpp LIBS zem_playback zem_audio_device_headless zem_platform_headless)

@@ -11,7 +11,7 @@ zem_library(zem_audio_device_desktop
   SYSTEM SDL2::SDL2)
 zem_library(zem_audio_device_headless
   SOURCES headless/fake_audio_device.cpp
-  DEPS zem_audio_queue)
+  DEPS zem_audio_queue zem_platform_headless)
 
 zem_test(headless/fake_audio_device_test.cpp LIBS zem_audio_device_headless)
 zem_test(desktop/audio_device_sdl_test.cpp LIBS zem_audio_device_desktop zem_platform_kernel

@@ -74,6 +74,8 @@ struct Backend {
   std::uint32_t (*now)() = nullptr;
   // Turns every native event that is waiting into queueInput calls.
   void (*poll)() = nullptr;
+  // Optional: called by peekMessage before it looks at the queue.
+  void (*peek)() = nullptr;
   // Sleeps until a native event arrives, wake is called, or `timeoutMs`
   // passes (kWaitForever: no limit), then polls.
   void (*wait)(std::uint32_t timeoutMs) = nullptr;

@@ -69,7 +69,7 @@ inline constexpr std::uint32_t kClassSaveBits = 0x0800;
 inline constexpr std::int32_t kUseDefault = static_cast<std::int32_t>(0x80000000u);
 
 // The kind of native window a top-level window becomes, derived from its
-// styles (topLevelKind below).
+// styles and its class's (topLevelKind below).
 enum class TopLevelKind {
   kNormal,     // kStyleCaption without kStylePopup, or no owner: the main window
   kUtility,    // an owned popup with a caption or dialog frame: the progress window
@@ -87,6 +87,10 @@ struct WindowClass {
   Cursor cursor = nullptr;     // nullptr: the procedure sets the cursor itself
   bool hasBackground = false;  // defaultWindowProc's erase fills with it
   Colour background = 0;
+  // Extended styles every window of the class has, whatever createWindow is
+  // given: a class of tooltips is kExStyleTransparent, so that a window made
+  // by its class name alone becomes a tooltip on the desktop.
+  std::uint32_t exStyle = 0;
 };
 
 // False when the name is missing or taken, or there is no procedure.

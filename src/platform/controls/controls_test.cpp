@@ -349,6 +349,21 @@ TEST_F(Tooltip, ShowsTheTextAtTheTrackedPointWithoutTakingTheFocus) {
   EXPECT_FALSE(isWindowVisible(tip));
 }
 
+TEST_F(Tooltip, IsATooltipByItsClassAloneHoweverItIsCreated) {
+  Window byName = createWindow(0, kTooltipClass, nullptr, kStylePopup, 0, 0, 10, 10, dialog, 0,
+                               nullptr);
+  ASSERT_NE(byName, nullptr);
+  for (Window w : {tip, byName}) {
+    EXPECT_EQ(headless::nativeWindowKind(w), TopLevelKind::kTooltip);
+    const std::uint32_t ex = windowExStyle(w);
+    EXPECT_EQ(ex & (kExStyleTransparent | kExStyleNoActivate | kExStyleTopmost),
+              kExStyleTransparent | kExStyleNoActivate | kExStyleTopmost);
+  }
+  setFocus(button);
+  showWindow(byName, kShow);
+  EXPECT_EQ(focusWindow(), button) << "showing it takes no focus";
+}
+
 TEST_F(Tooltip, StaysInsideTheWorkArea) {
   const Rect area = workArea({0, 0});
   show("+24.00 st", {area.right - 5, area.bottom - 2});

@@ -64,19 +64,15 @@ void place(Window window, const TooltipState& s) {
 }  // namespace
 
 Window createTooltip(Window owner) {
-  const std::uint32_t exStyle =
-      kExStyleTopmost | kExStyleTransparent | kExStyleToolWindow | kExStyleNoActivate;
+  // The class gives it the styles of a tooltip.
   const std::uint32_t style = kStylePopup | std::uint32_t{kTooltipNoPrefix | kTooltipAlwaysTip};
-  return createWindow(exStyle, kTooltipClass, nullptr, style, 0, 0, 0, 0, owner, 0, nullptr);
+  return createWindow(0, kTooltipClass, nullptr, style, 0, 0, 0, 0, owner, 0, nullptr);
 }
 
 LResult tooltipProc(Window window, std::uint32_t message, WParam wParam, LParam lParam) {
   TooltipState* s = controlState<TooltipState>(window);
   switch (message) {
     case kMsgNcCreate:
-      // Whoever creates it, a tooltip never takes the focus or the mouse.
-      setWindowExStyle(window, windowExStyle(window) | kExStyleTransparent | kExStyleNoActivate |
-                                   kExStyleToolWindow | kExStyleTopmost);
       return createControlState<TooltipState>(window) ? 1 : 0;
     case kMsgNcDestroy:
       forgetControlState<TooltipState>(window);

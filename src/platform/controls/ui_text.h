@@ -10,9 +10,10 @@
 
 namespace zem::platform {
 
-// A Pango font description ("Cantarell 11", "Sans 9"); the desktop backend
-// passes the desktop's own (desktop/desktop_dialogs.h: desktopFontName). nullptr or
-// an empty text restores kDefaultUiFont.
+// A Pango font description ("Cantarell 11", "Sans 9"). The desktop program
+// sets the desktop's own at start-up (desktop/desktop_ui_font.h:
+// useDesktopUiFont); tests keep kDefaultUiFont. nullptr or an empty text
+// restores kDefaultUiFont.
 void setUiFont(const char* description);
 inline constexpr const char* kDefaultUiFont = "Sans 9";
 

@@ -8,6 +8,30 @@ bool inside(Window root, Window window) {
   return root && window && (window == root || isChild(root, window));
 }
 
+// The enabled, visible popup of `owner` highest in the z-order, looking
+// through disabled popups into theirs (a dialog over the progress window).
+Window enabledOwnedPopup(Window owner) {
+  const std::vector<Window>& list = platformState().topLevels;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    WindowRecord* r = findWindow(*it);
+    if (!r || r->owner != owner || !r->visible) continue;
+    if (!(r->style & kStyleDisabled)) return *it;
+    if (Window deeper = enabledOwnedPopup(*it)) return deeper;
+  }
+  return nullptr;
+}
+
+// The window that takes the focus the desktop gives to `window`: a disabled
+// one hands it on to its enabled popup (the progress window, a dialog), as
+// desktops do; nullptr when none can take it.
+Window focusTarget(Window window) {
+  WindowRecord* r = findWindow(window);
+  if (!r || r->parent || (r->exStyle & (kExStyleNoActivate | kExStyleTransparent))) {
+    return nullptr;
+  }
+  return (r->style & kStyleDisabled) ? enabledOwnedPopup(window) : window;
+}
+
 void notifyAllTopLevels(std::uint32_t message, WParam wParam) {
   std::vector<Window> list = platformState().topLevels;
   for (Window w : list) {
@@ -140,23 +164,22 @@ void programFocusLost() {
   }
   notifyAllTopLevels(kMsgActivateApp, 0);
   setFocus(nullptr);
+  // No key releases arrive while another program has the focus.
   for (auto& k : state.physical) k = 0;
+  for (auto& k : state.keys) k &= static_cast<std::uint8_t>(~0x80);
 }
 
 void programFocusGained(Window window) {
   auto& state = platformState();
-  WindowRecord* r = findWindow(window);
-  if (r && (r->parent || (r->exStyle & (kExStyleNoActivate | kExStyleTransparent)))) {
-    r = nullptr;
-  }
+  Window target = focusTarget(window);
   if (state.programFocused) {
-    if (r && window != state.active) activateWindow(window, kActivateActive);
+    if (target && target != state.active) activateWindow(target, kActivateActive);
     return;
   }
   state.programFocused = true;
   notifyAllTopLevels(kMsgActivateApp, 1);
-  Window target = r ? window : state.lastActive;
-  if (isWindow(target) && isWindowVisible(target)) activateWindow(target, kActivateActive);
+  if (!target) target = focusTarget(state.lastActive);
+  if (target && isWindowVisible(target)) activateWindow(target, kActivateActive);
 }
 
 }  // namespace zem::platform

@@ -63,7 +63,18 @@ Window windowUnder(const InputEvent& event, Point screen) {
   return windowFromPoint(screen);
 }
 
-void convertMouse(const InputEvent& event) {
+void applyKeyState(std::uint32_t key, bool down) {
+  std::uint8_t& k = platformState().keys[key & 0xFF];
+  if (down) {
+    if (!(k & 0x80)) k ^= 1;
+    k |= 0x80;
+  } else {
+    k &= static_cast<std::uint8_t>(~0x80);
+  }
+}
+
+// Makes the message for a mouse event; false when no window takes it.
+bool convertMouseMessage(const InputEvent& event) {
   auto& state = platformState();
   const Point screen = screenPosition(event);
   state.cursorPos = screen;
@@ -73,18 +84,22 @@ void convertMouse(const InputEvent& event) {
   if (down || up) state.physical[kButtonKeys[button]] = down ? 1 : 0;
 
   if (event.kind == InputEvent::Kind::kWheel) {
-    Window target = state.focus ? state.focus : state.active;
-    if (!target || !takesInput(target)) return;
+    // Without the focus (another program has it) the wheel scrolls the
+    // window under the pointer, as on the desktops.
+    Window target = state.focus    ? state.focus
+                    : state.active ? state.active
+                                   : windowUnder(event, screen);
+    if (!target || !takesInput(target)) return false;
     makeReady(target, kMsgMouseWheel,
               mouseKeys() | (static_cast<WParam>(static_cast<std::uint16_t>(event.delta)) << 16),
               packPoint(screen.x, screen.y), 0, false);
-    return;
+    return true;
   }
 
   Window target = state.capture;
   const bool captured = target != nullptr;
   if (!captured) target = windowUnder(event, screen);
-  if (!target || (!captured && !takesInput(target))) return;
+  if (!target || (!captured && !takesInput(target))) return false;
 
   std::uint32_t number = down ? kDownMessages[button] : up ? kUpMessages[button] : kMsgMouseMove;
   if (!captured) {
@@ -96,13 +111,13 @@ void convertMouse(const InputEvent& event) {
         if (answer == kMouseActivate || answer == kMouseActivateAndEat) {
           activateWindow(top, kActivateClick);
         }
-        if (answer == kMouseActivateAndEat || answer == kMouseNoActivateAndEat) return;
-        if (!isWindow(target)) return;
+        if (answer == kMouseActivateAndEat || answer == kMouseNoActivateAndEat) return false;
+        if (!isWindow(target)) return false;
       }
     }
     sendMessage(target, kMsgSetCursor, reinterpret_cast<WParam>(target),
                 kHitClient | static_cast<LParam>(number << 16));
-    if (!isWindow(target)) return;
+    if (!isWindow(target)) return false;
   }
 
   if (down) {
@@ -125,6 +140,18 @@ void convertMouse(const InputEvent& event) {
   Point client = screenToClient(target, screen);
   makeReady(target, number, mouseKeys(), packPoint(client.x, client.y),
             (down || up) ? kButtonKeys[button] : 0, down);
+  return true;
+}
+
+// A press or release that reaches no window still counts for keyState, so
+// that no key or button stays down there.
+void convertMouse(const InputEvent& event) {
+  if (convertMouseMessage(event)) return;
+  const bool down = event.kind == InputEvent::Kind::kButtonDown;
+  if (down || event.kind == InputEvent::Kind::kButtonUp) {
+    const int button = (event.button >= 0 && event.button < 3) ? event.button : 0;
+    applyKeyState(kButtonKeys[button], down);
+  }
 }
 
 void convertKey(const InputEvent& event) {
@@ -134,7 +161,10 @@ void convertKey(const InputEvent& event) {
   const bool wasDown = physicallyDown(key) || (down && event.repeat);
   state.physical[key] = down ? 1 : 0;
   Window target = state.focus ? state.focus : state.active;
-  if (!target || !takesInput(target)) return;
+  if (!target || !takesInput(target)) {
+    applyKeyState(key, down);
+    return;
+  }
   const bool alt = physicallyDown(kKeyAlt) || (!down && key == kKeyAlt);
   const bool control = physicallyDown(kKeyControl);
   const bool system = !control && (alt || key == kKeyF10);
@@ -233,17 +263,6 @@ void convert(const QueuedInput& queued) {
   }
 }
 
-void applyKeyState(const ReadyInput& ready) {
-  if (!ready.key) return;
-  std::uint8_t& k = platformState().keys[ready.key & 0xFF];
-  if (ready.down) {
-    if (!(k & 0x80)) k ^= 1;
-    k |= 0x80;
-  } else {
-    k &= static_cast<std::uint8_t>(~0x80);
-  }
-}
-
 }  // namespace
 
 void queueInput(const InputEvent& event) {
@@ -271,7 +290,7 @@ bool takeInput(Message& message, bool remove) {
   if (!state.ready) return false;
   message = state.ready->message;
   if (remove) {
-    applyKeyState(*state.ready);
+    if (state.ready->key) applyKeyState(state.ready->key, state.ready->down);
     state.ready.reset();
   }
   return true;

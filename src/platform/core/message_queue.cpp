@@ -131,7 +131,9 @@ int getMessage(Message& message) {
 }
 
 bool peekMessage(Message& message, bool remove) {
-  if (!platformState().started) return false;
+  auto& state = platformState();
+  if (!state.started) return false;
+  if (state.backend.peek) state.backend.peek();
   pollBackend();
   if (fetchMessage(message, remove)) return true;
   presentPending();

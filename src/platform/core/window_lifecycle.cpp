@@ -99,6 +99,7 @@ Window createWindow(std::uint32_t exStyle, const char* className, const char* ti
   if (!state.started) return nullptr;
   ClassRecord* windowClass = findClass(className);
   if (!windowClass) return nullptr;
+  exStyle |= windowClass->info.exStyle;
   const bool child = (style & kStyleChild) != 0;
   WindowRecord* parentRecord = findWindow(parent);
   if (child && !parentRecord) return nullptr;

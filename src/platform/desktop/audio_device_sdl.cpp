@@ -1,12 +1,14 @@
 // The audio device on SDL audio. SDL pulls sound through a callback on its
 // own thread; the callback plays the queued buffers in order and silence when
-// none is queued.
+// none is queued. A buffer is done only once the device has played it: SDL
+// and the device still hold what the last callbacks handed on.
 
 #include <SDL.h>
 
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "platform/audio_buffer_queue.h"
 #include "platform/audio_device.h"
@@ -16,16 +18,48 @@ namespace zem::platform {
 struct AudioDevice {
   SDL_AudioDeviceID id = 0;
   AudioBufferQueue queue;
+  std::uint64_t heldBytes = 0;
   bool started = false;
 };
 
 namespace {
+
+// When SDL calls for a period, the device still holds at most one earlier
+// period unplayed (SDL's drivers keep two periods of buffer and ask as soon
+// as one is free), and SDL's converter, when the hardware's format differs,
+// at most one more. Everything handed on before those has been played.
+constexpr std::uint64_t kHeldPeriods = 2;
+
+// Answers of queryDeviceFormat, filled by probes and by opens, so that the
+// device is opened once per format at most. The default device may change
+// while ZEM runs; a stale answer costs only a needless (or a missing)
+// resampler in front of SDL's own conversion, never wrong sound.
+struct FormatAnswer {
+  std::uint32_t sampleRate = 0;
+  std::uint32_t channels = 0;
+  bool native = false;
+};
 
 // SDL's subsystem counting is not thread-safe; the main thread queries while
 // the playback thread may open or close.
 std::mutex& sdlAudioLock() {
   static std::mutex lock;
   return lock;
+}
+
+// Guarded by sdlAudioLock.
+std::vector<FormatAnswer>& formatAnswers() {
+  static std::vector<FormatAnswer> answers;
+  return answers;
+}
+
+const FormatAnswer* knownFormat(std::uint32_t sampleRate, std::uint32_t channels) {
+  for (const FormatAnswer& answer : formatAnswers()) {
+    if (answer.sampleRate == sampleRate && answer.channels == channels) {
+      return &answer;
+    }
+  }
+  return nullptr;
 }
 
 bool initSdlAudio() {
@@ -46,11 +80,42 @@ SDL_AudioSpec wantedSpec(std::uint32_t sampleRate, std::uint32_t channels) {
   return spec;
 }
 
+bool sameFormat(const SDL_AudioSpec& wanted, const SDL_AudioSpec& obtained) {
+  return obtained.freq == wanted.freq && obtained.channels == wanted.channels &&
+         obtained.format == wanted.format;
+}
+
 void SDLCALL playQueued(void* userData, Uint8* stream, int size) {
   AudioDevice* device = static_cast<AudioDevice*>(userData);
-  const std::size_t copied =
-      drainAudioQueue(device->queue, stream, static_cast<std::size_t>(size));
+  AudioBufferQueue& queue = device->queue;
+  if (queue.streamed > device->heldBytes) {
+    completeAudioPlayedTo(queue, queue.streamed - device->heldBytes);
+  }
+  const std::size_t copied = drainAudioQueue(queue, stream, static_cast<std::size_t>(size));
   std::memset(stream + copied, 0, static_cast<std::size_t>(size) - copied);
+  padAudioStream(queue, static_cast<std::size_t>(size) - copied);
+}
+
+// Opens the default output for a format; `native` tells whether SDL had to
+// convert it. Holds sdlAudioLock.
+SDL_AudioDeviceID openNative(SDL_AudioSpec& wanted, SDL_AudioSpec& obtained, bool& native) {
+  // Letting SDL change everything shows what the device itself would use.
+  SDL_AudioDeviceID id =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+  native = id != 0 && sameFormat(wanted, obtained);
+  if (id != 0 && !native) {
+    // SDL then converts to the device's format itself, so that the callback
+    // always sees exactly the format asked for.
+    SDL_CloseAudioDevice(id);
+    id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  }
+  return id;
+}
+
+void remember(std::uint32_t sampleRate, std::uint32_t channels, bool native) {
+  if (knownFormat(sampleRate, channels) == nullptr) {
+    formatAnswers().push_back(FormatAnswer{sampleRate, channels, native});
+  }
 }
 
 }  // namespace
@@ -60,22 +125,25 @@ bool queryDeviceFormat(std::uint32_t sampleRate, std::uint32_t channels) {
     return false;
   }
   std::lock_guard<std::mutex> hold(sdlAudioLock());
+  if (const FormatAnswer* known = knownFormat(sampleRate, channels)) {
+    return known->native;
+  }
   if (!initSdlAudio()) {
     return false;
   }
-  // Letting SDL change everything shows what the device itself would use;
-  // the format is native only when nothing had to change.
   SDL_AudioSpec wanted = wantedSpec(sampleRate, channels);
   wanted.callback = nullptr;
   SDL_AudioSpec obtained;
   const SDL_AudioDeviceID id =
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
   if (id == 0) {
+    // No device now is no answer: a later query tries again.
     return false;
   }
   SDL_CloseAudioDevice(id);
-  return obtained.freq == wanted.freq && obtained.channels == wanted.channels &&
-         obtained.format == wanted.format;
+  const bool native = sameFormat(wanted, obtained);
+  remember(sampleRate, channels, native);
+  return native;
 }
 
 AudioDeviceHandle openAudioDevice(std::uint32_t sampleRate, std::uint32_t channels,
@@ -92,18 +160,22 @@ AudioDeviceHandle openAudioDevice(std::uint32_t sampleRate, std::uint32_t channe
   SDL_AudioSpec wanted = wantedSpec(sampleRate, channels);
   wanted.callback = playQueued;
   wanted.userdata = device;
+  SDL_AudioSpec obtained;
   {
     std::lock_guard<std::mutex> hold(sdlAudioLock());
-    // With no changes allowed SDL converts to the hardware's format itself,
-    // so the callback always sees exactly the format asked for.
     if (initSdlAudio()) {
-      device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+      bool native = false;
+      device->id = openNative(wanted, obtained, native);
+      if (device->id != 0) {
+        remember(sampleRate, channels, native);
+      }
     }
   }
   if (device->id == 0) {
     delete device;
     return nullptr;
   }
+  device->heldBytes = kHeldPeriods * obtained.size;
   return device;
 }
 

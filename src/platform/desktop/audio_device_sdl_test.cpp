@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -148,6 +150,87 @@ TEST_F(SdlDiskAudio, ResetHandsBackEveryQueuedBufferAndTheDeviceCarriesOn) {
   EXPECT_EQ(waitEvent(completion, 10000), WaitResult::kFirst);
   EXPECT_TRUE(buffers[0].done.load());
   closeAudioDevice(device);
+}
+
+// The capture holds, after silence, exactly `expected` and then silence.
+void expectPlayedWhole(const std::vector<std::int16_t>& played,
+                       const std::vector<std::int16_t>& expected) {
+  std::size_t lead = 0;
+  while (lead < played.size() && played[lead] == 0) {
+    lead += 1;
+  }
+  ASSERT_GE(played.size() - lead, expected.size()) << "the end of the sound is missing";
+  const auto mismatch = std::mismatch(expected.begin(), expected.end(), played.begin() + lead);
+  EXPECT_EQ(mismatch.first, expected.end())
+      << "the capture differs from the written samples at sample "
+      << (mismatch.first - expected.begin()) << " of " << expected.size();
+}
+
+TEST_F(SdlDiskAudio, ABufferIsDoneOnlyOnceItsSoundCanHaveBeenPlayed) {
+  // Without a delay of its own the disk driver plays in real time: each
+  // period is written, then the driver sleeps for as long as it lasts.
+  const char* delay = std::getenv("SDL_DISKAUDIODELAY");
+  const std::string fastDelay = delay != nullptr ? delay : "";
+  unsetenv("SDL_DISKAUDIODELAY");
+  struct Case {
+    std::size_t buffers;
+    std::uint32_t framesEach;
+  };
+  for (const Case c : {Case{1, 22050}, Case{3, 6000}}) {
+    SCOPED_TRACE(testing::Message() << c.buffers << " buffers of " << c.framesEach << " frames");
+    AudioDeviceHandle device = openAudioDevice(44100, 1, completion);
+    ASSERT_NE(device, nullptr);
+    std::vector<std::int16_t> expected(c.buffers * c.framesEach);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      expected[i] = sampleAt(i);
+    }
+    std::vector<AudioBuffer> buffers(c.buffers);
+    const auto written = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < c.buffers; ++i) {
+      buffers[i].data = expected.data() + i * c.framesEach;
+      buffers[i].length = c.framesEach * 2;
+      ASSERT_TRUE(writeAudioBuffer(device, &buffers[i]));
+    }
+    while (!buffers.back().done.load()) {
+      ASSERT_EQ(waitEvent(completion, 10000), WaitResult::kFirst) << "device stalled";
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - written;
+    // Closing at once, as playback does after the last done.
+    closeAudioDevice(device);
+    // The sound cannot have been played in less time than it lasts.
+    const auto duration = std::chrono::microseconds(expected.size() * 1000000 / 44100);
+    EXPECT_GE(elapsed, duration);
+    expectPlayedWhole(captured(), expected);
+  }
+  if (!fastDelay.empty()) {
+    setenv("SDL_DISKAUDIODELAY", fastDelay.c_str(), 1);
+  }
+}
+
+TEST_F(SdlDiskAudio, TheFormatQueryOpensTheDeviceOncePerFormat) {
+  // The disk driver creates its file whenever a device is opened.
+  const std::string probe = capture + ".probe";
+  setenv("SDL_DISKAUDIOFILE", probe.c_str(), 1);
+  const auto opened = [&] {
+    const bool exists = access(probe.c_str(), F_OK) == 0;
+    deleteFile(probe.c_str());
+    return exists;
+  };
+  EXPECT_TRUE(queryDeviceFormat(32000, 1));
+  EXPECT_TRUE(opened()) << "the first query probes";
+  EXPECT_TRUE(queryDeviceFormat(32000, 1));
+  EXPECT_FALSE(opened()) << "the second is answered from what the first learnt";
+  EXPECT_TRUE(queryDeviceFormat(32000, 2));
+  EXPECT_TRUE(opened()) << "another format is probed";
+
+  // An open device answers for its format, before and after it closes.
+  AudioDeviceHandle device = openAudioDevice(11025, 2, completion);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(opened());
+  EXPECT_TRUE(queryDeviceFormat(11025, 2));
+  closeAudioDevice(device);
+  EXPECT_TRUE(queryDeviceFormat(11025, 2));
+  EXPECT_FALSE(opened());
 }
 
 TEST_F(SdlDiskAudio, RefusesInvalidFormats) {

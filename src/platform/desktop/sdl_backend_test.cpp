@@ -134,10 +134,19 @@ TEST_F(DesktopBackend, EachKindOfTopLevelWindowIsItsOwnKindOfXWindow) {
                              170, 100, 80, main_, 0, nullptr);
   Window tooltip = createWindow(kExStyleTopmost | kExStyleTransparent, "blue", "", kStylePopup,
                                 80, 90, 60, 16, main_, 0, nullptr);
-  ASSERT_TRUE(progress && list && tooltip);
+  // A tooltip made by the name of a class of tooltips, with no styles of its own.
+  WindowClass tips;
+  classInfo("blue", tips);
+  tips.name = "blueTips";
+  tips.exStyle = kExStyleTopmost | kExStyleTransparent;
+  ASSERT_TRUE(registerClass(tips));
+  Window classTip =
+      createWindow(0, "blueTips", "", kStylePopup, 150, 90, 60, 16, main_, 0, nullptr);
+  ASSERT_TRUE(progress && list && tooltip && classTip);
   showWindow(progress, kShow);
   showWindow(list, kShowNoActivate);
   showWindow(tooltip, kShowNoActivate);
+  showWindow(classTip, kShowNoActivate);
   dispatchPendingMessages();
 
   struct Case {
@@ -151,6 +160,7 @@ TEST_F(DesktopBackend, EachKindOfTopLevelWindowIsItsOwnKindOfXWindow) {
       {progress, "_NET_WM_WINDOW_TYPE_UTILITY", false, true},
       {list, "_NET_WM_WINDOW_TYPE_POPUP_MENU", true, true},
       {tooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP", true, true},
+      {classTip, "_NET_WM_WINDOW_TYPE_TOOLTIP", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(contains(atomProperty(c.window, "_NET_WM_WINDOW_TYPE"), c.type)) << c.type;
@@ -165,7 +175,7 @@ TEST_F(DesktopBackend, EachKindOfTopLevelWindowIsItsOwnKindOfXWindow) {
             (std::vector<unsigned long>{x11test::x11WindowOf(main_)}));
   EXPECT_TRUE(contains(atomProperty(list, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
   // Every one of them shows its own pixels.
-  for (Window w : {main_, progress, list, tooltip}) {
+  for (Window w : {main_, progress, list, tooltip, classTip}) {
     EXPECT_EQ(x11test::screenPixel(w, {0, 0}), rgb(0, 0, 255));
   }
 }

@@ -1,9 +1,12 @@
 #include "platform/headless/fake_audio_device.h"
 
+#include <limits>
 #include <mutex>
 
 #include "platform/audio_buffer_queue.h"
 #include "platform/audio_device.h"
+#include "platform/clock.h"
+#include "platform/headless/headless.h"
 
 namespace zem::platform {
 
@@ -13,12 +16,18 @@ struct AudioDevice {
 
 namespace {
 
+constexpr std::size_t kNoFailure = std::numeric_limits<std::size_t>::max();
+
 struct Fake {
   std::mutex lock;
   std::vector<std::uint32_t> rates;
   FakeAudioState state;
   AudioDevice device;
   std::vector<std::int16_t> played;
+  std::size_t writesBeforeFailure = kNoFailure;
+  bool inTime = false;
+  bool running = false;       // written to since open: the clock plays it
+  std::uint32_t startTick = 0;  // the clock when it began to run
 };
 
 Fake& fake() {
@@ -41,6 +50,39 @@ bool takes(const Fake& f, std::uint32_t sampleRate, std::uint32_t channels) {
   return false;
 }
 
+// Hands `bytes` of the stream on: waiting audio into the record, silence for
+// the rest. Holds the lock.
+void play(Fake& f, std::uint64_t bytes) {
+  AudioBufferQueue& queue = f.device.queue;
+  const std::uint64_t waiting = waitingAudioBytes(queue);
+  const std::size_t audio = static_cast<std::size_t>(bytes < waiting ? bytes : waiting);
+  const std::size_t start = f.played.size();
+  f.played.resize(start + audio / 2);
+  drainAudioQueue(queue, reinterpret_cast<std::uint8_t*>(f.played.data() + start), audio);
+  padAudioStream(queue, static_cast<std::size_t>(bytes - audio));
+  f.state.silentFrames += (bytes - audio) / queue.frameBytes;
+  completeAudioPlayedTo(queue, queue.streamed);
+}
+
+void clockMoved(std::uint32_t now, void*) {
+  Fake& f = fake();
+  std::lock_guard<std::mutex> hold(f.lock);
+  if (!f.inTime || !f.state.open || !f.running) {
+    return;
+  }
+  // The clock starts again from 0 with every startPlatform.
+  if (now < f.startTick) {
+    f.startTick = now;
+  }
+  const std::uint64_t frames =
+      static_cast<std::uint64_t>(now - f.startTick) * f.state.sampleRate / 1000;
+  AudioBufferQueue& queue = f.device.queue;
+  const std::uint64_t target = frames * queue.frameBytes;
+  if (target > queue.streamed) {
+    play(f, target - queue.streamed);
+  }
+}
+
 }  // namespace
 
 void fakeAudioAcceptRates(const std::uint32_t* rates, std::size_t count) {
@@ -55,6 +97,11 @@ void fakeAudioClear() {
   f.rates.clear();
   f.played.clear();
   f.state = FakeAudioState{};
+  f.writesBeforeFailure = kNoFailure;
+  if (f.inTime) {
+    f.inTime = false;
+    headless::setClockListener(nullptr, nullptr);
+  }
 }
 
 FakeAudioState fakeAudioState() {
@@ -74,14 +121,23 @@ std::size_t fakeAudioComplete(std::size_t count) {
   AudioBufferQueue& queue = f.device.queue;
   std::size_t completed = 0;
   while (completed < count && queue.count > 0) {
-    const AudioBuffer* buffer = queue.slots[queue.head];
-    const std::size_t start = f.played.size();
-    f.played.resize(start + buffer->length / 2);
-    drainAudioQueue(queue, reinterpret_cast<std::uint8_t*>(f.played.data() + start),
-                    buffer->length);
+    play(f, queue.slots[queue.head]->length - queue.offset);
     completed += 1;
   }
   return completed;
+}
+
+void fakeAudioPlayInTime(bool on) {
+  Fake& f = fake();
+  std::lock_guard<std::mutex> hold(f.lock);
+  f.inTime = on;
+  headless::setClockListener(on ? &clockMoved : nullptr, nullptr);
+}
+
+void fakeAudioFailWrites(std::size_t successes) {
+  Fake& f = fake();
+  std::lock_guard<std::mutex> hold(f.lock);
+  f.writesBeforeFailure = successes;
 }
 
 std::vector<std::int16_t> fakeAudioPlayed() {
@@ -106,6 +162,7 @@ AudioDeviceHandle openAudioDevice(std::uint32_t sampleRate, std::uint32_t channe
   f.device = AudioDevice{};
   f.device.queue.frameBytes = channels * 2;
   f.device.queue.completion = completion;
+  f.running = false;
   f.state.open = true;
   f.state.sampleRate = sampleRate;
   f.state.channels = channels;
@@ -116,7 +173,25 @@ AudioDeviceHandle openAudioDevice(std::uint32_t sampleRate, std::uint32_t channe
 bool writeAudioBuffer(AudioDeviceHandle device, AudioBuffer* buffer) {
   Fake& f = fake();
   std::lock_guard<std::mutex> hold(f.lock);
-  return device == &f.device && f.state.open && enqueueAudioBuffer(device->queue, buffer);
+  if (device != &f.device || !f.state.open) {
+    return false;
+  }
+  if (f.writesBeforeFailure == 0) {
+    f.state.failedWrites += 1;
+    return false;
+  }
+  if (!enqueueAudioBuffer(device->queue, buffer)) {
+    return false;
+  }
+  if (f.writesBeforeFailure != kNoFailure) {
+    f.writesBeforeFailure -= 1;
+  }
+  f.state.writes += 1;
+  if (!f.running) {
+    f.running = true;
+    f.startTick = tickCount();
+  }
+  return true;
 }
 
 bool resetAudioDevice(AudioDeviceHandle device) {

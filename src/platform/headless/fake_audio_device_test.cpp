@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/headless/headless.h"
+#include "platform/message_loop.h"
 
 namespace zem::platform {
 namespace {
@@ -172,6 +174,100 @@ TEST_F(FakeAudio, ResetAndCloseHandBackQueuedBuffersUnplayed) {
     device = nullptr;
   }
   EXPECT_FALSE(resetAudioDevice(nullptr));
+}
+
+class FakeAudioInTime : public FakeAudio {
+ protected:
+  void SetUp() override {
+    FakeAudio::SetUp();
+    ASSERT_TRUE(startPlatform());
+    fakeAudioPlayInTime(true);
+  }
+  void TearDown() override {
+    FakeAudio::TearDown();
+    shutdownPlatform();
+  }
+};
+
+TEST_F(FakeAudioInTime, BuffersCompleteAsTheClockPlaysTheirLastFrame) {
+  device = openAudioDevice(1000, 1, completion);  // one frame a millisecond
+  ASSERT_NE(device, nullptr);
+  headless::advanceClock(50);  // not yet written: nothing plays
+  fill(2, 10, 1);
+  buffers[1].length = 20 * 2;
+  samples[1].resize(20, 5);
+  buffers[1].data = samples[1].data();
+  for (AudioBuffer& buffer : buffers) {
+    ASSERT_TRUE(writeAudioBuffer(device, &buffer));
+  }
+  struct Step {
+    std::uint32_t ms;
+    bool firstDone;
+    bool secondDone;
+  };
+  const Step steps[] = {{9, false, false}, {1, true, false}, {19, true, false}, {1, true, true}};
+  std::uint32_t elapsed = 0;
+  for (const Step& step : steps) {
+    elapsed += step.ms;
+    SCOPED_TRACE(testing::Message() << elapsed << " ms after the write");
+    headless::advanceClock(step.ms);
+    EXPECT_EQ(buffers[0].done.load(), step.firstDone);
+    EXPECT_EQ(buffers[1].done.load(), step.secondDone);
+  }
+  EXPECT_EQ(fakeAudioPlayed().size(), 30u);
+  EXPECT_EQ(fakeAudioState().silentFrames, 0u);
+
+  // Dry for 5 ms, then a buffer plays from where the device has got to; the
+  // loop's own sleep moves the clock too.
+  headless::advanceClock(5);
+  EXPECT_EQ(fakeAudioState().silentFrames, 5u);
+  fill(1, 3, 1);
+  ASSERT_TRUE(writeAudioBuffer(device, &buffers[0]));
+  headless::runFor(2);
+  EXPECT_FALSE(buffers[0].done.load());
+  EXPECT_FALSE(waitForMessages(1));
+  EXPECT_TRUE(buffers[0].done.load());
+  EXPECT_EQ(fakeAudioPlayed().size(), 33u);
+}
+
+TEST_F(FakeAudioInTime, PlaysAtTheDevicesRateWithoutDrift) {
+  device = openAudioDevice(44100, 2, completion);
+  ASSERT_NE(device, nullptr);
+  // 441 frames last exactly 10 ms; 44.1 frames a millisecond never add up
+  // to more or less than that.
+  fill(3, 441, 2);
+  for (AudioBuffer& buffer : buffers) {
+    ASSERT_TRUE(writeAudioBuffer(device, &buffer));
+  }
+  for (std::uint32_t ms = 1; ms <= 30; ++ms) {
+    headless::advanceClock(1);
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+      EXPECT_EQ(buffers[i].done.load(), ms >= 10 * (i + 1)) << "buffer " << i << " at " << ms;
+    }
+  }
+  EXPECT_EQ(fakeAudioPlayed().size(), 3u * 441 * 2);
+}
+
+TEST_F(FakeAudio, FailsWritesWhenToldAsAnUnpluggedDeviceWould) {
+  device = openAudioDevice(44100, 1, completion);
+  ASSERT_NE(device, nullptr);
+  fill(4, 2, 1);
+  fakeAudioFailWrites(2);
+  EXPECT_TRUE(writeAudioBuffer(device, &buffers[0]));
+  EXPECT_TRUE(writeAudioBuffer(device, &buffers[1]));
+  EXPECT_FALSE(writeAudioBuffer(device, &buffers[2]));
+  EXPECT_FALSE(buffers[2].queued.load());
+  ASSERT_EQ(fakeAudioComplete(2), 2u);
+  EXPECT_FALSE(writeAudioBuffer(device, &buffers[3])) << "stays failed";
+  EXPECT_EQ(fakeAudioState().writes, 2u);
+  EXPECT_EQ(fakeAudioState().failedWrites, 2u);
+
+  closeAudioDevice(device);
+  device = nullptr;
+  fakeAudioClear();
+  device = openAudioDevice(44100, 1, completion);
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(writeAudioBuffer(device, &buffers[2]));
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ namespace zem::platform::headless {
 std::uint32_t clockNow();
 // Moves the clock forward; processes nothing.
 void advanceClock(std::uint32_t ms);
+// Called after every move of the clock (by advanceClock, runFor, runLoopFor
+// or a sleeping loop), on the thread that moved it, with the new time; the
+// fake audio device plays in time through it. One listener; nullptr removes
+// it. It outlives shutdownPlatform.
+void setClockListener(void (*listener)(std::uint32_t now, void* context), void* context);
 
 // ---- The loop ----
 
@@ -35,6 +40,18 @@ void runFor(std::uint32_t ms);
 // for real until woken, and the clock then moves by the time slept (at most
 // to the next timer).
 void setIdleHook(void (*hook)(void* context), void* context);
+// Runs `loop`, the application's own message loop (which returns when it
+// takes kMsgQuit), for `ms` on the clock: whenever the loop finds nothing to
+// do, the clock moves at once to the next timer, never past the end; at the
+// end, with nothing left to do, a kMsgQuit (code 0) makes the loop return.
+// The idle hook is not called meanwhile. True when the time ran out; false
+// when the program quit by itself first. Not nested.
+bool runLoopFor(std::uint32_t ms, void (*loop)(void* context), void* context);
+// Called each time peekMessage looks at the queue, before it looks, so that
+// a test can act in the middle of work that polls the queue (a load that
+// pumps messages while it runs). Not called again from inside itself.
+// nullptr removes it; shutdownPlatform removes it too.
+void setPeekHook(void (*hook)(void* context), void* context);
 
 // ---- Input, at screen positions ----
 
@@ -80,6 +97,8 @@ void setFrameInsets(const Rect& insets);
 Cursor shownCursor();
 bool mouseGrabbed();
 bool nativeWindowShown(Window window);
+// The kind the desktop was asked to make the top-level window.
+TopLevelKind nativeWindowKind(Window window);
 std::size_t presentCount(Window window);
 
 // Writes the surface as a 24-bit PNG file. False when the file cannot be

@@ -23,14 +23,47 @@ HeadlessState& headlessState() {
   return state;
 }
 
+void moveClock(std::uint32_t ms) {
+  auto& h = headlessState();
+  h.clock += ms;
+  if (h.clockListener) h.clockListener(h.clock.load(), h.clockContext);
+}
+
 namespace {
 
 std::uint32_t now() { return headlessState().clock.load(); }
 
 void poll() {}
 
+void peek() {
+  auto& h = headlessState();
+  if (!h.peekHook || h.peeking) return;
+  h.peeking = true;
+  h.peekHook(h.peekContext);
+  h.peeking = false;
+}
+
+// Idle inside runLoopFor: time passes at once, up to the end, where the loop
+// is told to stop.
+void passLoopTime(std::uint32_t timeoutMs) {
+  auto& h = headlessState();
+  const std::uint32_t left = h.loopEnd - h.clock.load();
+  if (left == 0) {
+    if (!h.loopStopped) {
+      h.loopStopped = true;
+      postQuitMessage(0);
+    }
+    return;
+  }
+  moveClock(timeoutMs < left ? timeoutMs : left);
+}
+
 void wait(std::uint32_t timeoutMs) {
   auto& h = headlessState();
+  if (h.loopRunning) {
+    passLoopTime(timeoutMs);
+    return;
+  }
   if (h.idleHook) {
     h.idleHook(h.idleContext);
     return;
@@ -52,7 +85,7 @@ void wait(std::uint32_t timeoutMs) {
                        .count();
     slept = static_cast<std::uint32_t>(std::min<long long>(elapsed, timeoutMs));
   }
-  if (slept != kWaitForever) h.clock += slept;
+  if (slept != kWaitForever) moveClock(slept);
 }
 
 void wake() {
@@ -69,13 +102,17 @@ void shutdown() {
   h.natives.clear();
   h.idleHook = nullptr;
   h.idleContext = nullptr;
+  h.peekHook = nullptr;
+  h.peekContext = nullptr;
   h.shownCursor = nullptr;
   h.grabbed = false;
   setTickSource(nullptr);
 }
 
-bool createWindow(Window window, const NativeWindowInfo&) {
-  headlessState().natives[window] = NativeWindow{};
+bool createWindow(Window window, const NativeWindowInfo& info) {
+  NativeWindow native;
+  native.kind = info.kind;
+  headlessState().natives[window] = native;
   return true;
 }
 
@@ -120,6 +157,7 @@ bool startPlatform() {
   backend.name = "headless";
   backend.now = &now;
   backend.poll = &poll;
+  backend.peek = &peek;
   backend.wait = &wait;
   backend.wake = &wake;
   backend.shutdown = &shutdown;

@@ -23,7 +23,13 @@ void queue(InputEvent::Kind kind, Window window = nullptr) {
 
 std::uint32_t clockNow() { return headlessState().clock.load(); }
 
-void advanceClock(std::uint32_t ms) { headlessState().clock += ms; }
+void advanceClock(std::uint32_t ms) { moveClock(ms); }
+
+void setClockListener(void (*listener)(std::uint32_t now, void* context), void* context) {
+  auto& h = headlessState();
+  h.clockListener = listener;
+  h.clockContext = context;
+}
 
 std::size_t pump() {
   bool quitSeen = false;
@@ -48,6 +54,22 @@ void setIdleHook(void (*hook)(void* context), void* context) {
   auto& h = headlessState();
   h.idleHook = hook;
   h.idleContext = context;
+}
+
+bool runLoopFor(std::uint32_t ms, void (*loop)(void* context), void* context) {
+  auto& h = headlessState();
+  h.loopRunning = true;
+  h.loopEnd = clockNow() + ms;
+  h.loopStopped = false;
+  loop(context);
+  h.loopRunning = false;
+  return h.loopStopped;
+}
+
+void setPeekHook(void (*hook)(void* context), void* context) {
+  auto& h = headlessState();
+  h.peekHook = hook;
+  h.peekContext = context;
 }
 
 void mouseMove(Point screen) {
@@ -167,6 +189,12 @@ bool nativeWindowShown(Window window) {
   auto& natives = headlessState().natives;
   auto it = natives.find(window);
   return it != natives.end() && it->second.shown;
+}
+
+TopLevelKind nativeWindowKind(Window window) {
+  auto& natives = headlessState().natives;
+  auto it = natives.find(window);
+  return it == natives.end() ? TopLevelKind::kNormal : it->second.kind;
 }
 
 std::size_t presentCount(Window window) {

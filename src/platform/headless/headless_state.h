@@ -15,6 +15,7 @@
 namespace zem::platform::headless {
 
 struct NativeWindow {
+  TopLevelKind kind = TopLevelKind::kNormal;
   bool shown = false;
   std::size_t presents = 0;
 };
@@ -27,6 +28,15 @@ struct HeadlessState {
   bool woken = false;
   void (*idleHook)(void*) = nullptr;
   void* idleContext = nullptr;
+  void (*peekHook)(void*) = nullptr;
+  void* peekContext = nullptr;
+  bool peeking = false;  // the peek hook is running
+  void (*clockListener)(std::uint32_t, void*) = nullptr;
+  void* clockContext = nullptr;
+  // While runLoopFor runs: the clock's end, and whether the loop was told to stop.
+  bool loopRunning = false;
+  std::uint32_t loopEnd = 0;
+  bool loopStopped = false;
   std::unordered_map<Window, NativeWindow> natives;
   Rect screen{0, 0, 1920, 1080};
   Rect workArea{0, 0, 1920, 1040};
@@ -37,5 +47,8 @@ struct HeadlessState {
 };
 
 HeadlessState& headlessState();
+
+// Every move of the clock goes through here, so that its listener hears of it.
+void moveClock(std::uint32_t ms);
 
 }  // namespace zem::platform::headless

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/message_loop.h"
 
 namespace zem::platform::headless {
@@ -122,6 +123,110 @@ TEST_F(Headless, TheIdleHookDrivesARealMessageLoop) {
   EXPECT_EQ(count(kMsgLButtonDown), 1u);
   EXPECT_EQ(count(kMsgTimer), 1u);
   EXPECT_EQ(clockNow(), 100u);
+}
+
+// An application's own loop, with a step of its own before dispatching (as
+// accelerators or dialog navigation are): F1 is taken by the loop and never
+// reaches a window.
+struct AppLoop {
+  std::size_t loopKeys = 0;
+  std::size_t runs = 0;
+  static void run(void* context) {
+    auto* app = static_cast<AppLoop*>(context);
+    app->runs += 1;
+    Message m;
+    while (getMessage(m) > 0) {
+      if (m.message == kMsgKeyDown && m.wParam == kKeyF1) {
+        app->loopKeys += 1;
+        continue;
+      }
+      translateMessage(m);
+      dispatchMessage(m);
+    }
+  }
+};
+
+TEST_F(Headless, RunLoopForRunsTheApplicationsLoopOnTheClock) {
+  Window w = make({0, 0, 10, 10});
+  setFocus(w);
+  setTimer(w, 1, 60);
+  AppLoop app;
+  keyDown(kKeyF1);
+  keyDown('A');
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(runLoopFor(250, &AppLoop::run, &app));
+  // Time passed on the clock alone: no real sleep of a quarter second.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(clockNow(), 250u);
+  EXPECT_EQ(count(kMsgTimer), 4u);  // at 60, 120, 180, 240
+  EXPECT_EQ(app.loopKeys, 1u);
+  EXPECT_EQ(count(kMsgKeyDown), 1u);  // 'A' only
+  EXPECT_EQ(count(kMsgChar), 1u);     // translated by the loop
+
+  // Again from where it stopped; the stop left no quit behind.
+  keyDown(kKeyF1);
+  EXPECT_TRUE(runLoopFor(100, &AppLoop::run, &app));
+  EXPECT_EQ(clockNow(), 350u);
+  EXPECT_EQ(app.loopKeys, 2u);
+  EXPECT_EQ(count(kMsgTimer), 5u);
+  Message m;
+  EXPECT_FALSE(peekMessage(m, false));
+}
+
+TEST_F(Headless, RunLoopForEndsEarlyWhenTheProgramQuits) {
+  WindowClass c;
+  c.name = "quitter";
+  c.procedure = [](Window w, std::uint32_t m, WParam wp, LParam lp) -> LResult {
+    if (m == kMsgTimer) postQuitMessage(3);
+    return defaultWindowProc(w, m, wp, lp);
+  };
+  ASSERT_TRUE(registerClass(c));
+  Window w = createWindow(0, "quitter", "", kStyleVisible, 0, 0, 10, 10, nullptr, 0, nullptr);
+  setTimer(w, 1, 200);
+  AppLoop app;
+  EXPECT_FALSE(runLoopFor(1000, &AppLoop::run, &app));
+  EXPECT_EQ(clockNow(), 200u);
+  EXPECT_EQ(app.runs, 1u);
+}
+
+TEST_F(Headless, ThePeekHookActsInTheMiddleOfWorkThatPollsTheQueue) {
+  Window w = make({0, 0, 10, 10});
+  setFocus(w);
+  pump();
+  struct Load {
+    std::size_t peeks = 0;
+  } load;
+  setPeekHook(
+      [](void* context) {
+        auto* l = static_cast<Load*>(context);
+        l->peeks += 1;
+        // A hook that peeks itself is not called again from there.
+        Message m;
+        peekMessage(m, false);
+        if (l->peeks == 3) keyDown(kKeyEscape);
+      },
+      &load);
+  // A load that pumps messages between its steps until Escape cancels it.
+  std::size_t steps = 0;
+  bool cancelled = false;
+  while (!cancelled && steps < 100) {
+    steps += 1;
+    Message m;
+    while (peekMessage(m, true)) {
+      if (m.message == kMsgKeyDown && m.wParam == kKeyEscape) cancelled = true;
+      dispatchMessage(m);
+    }
+  }
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(steps, 3u);  // the hook ran before the third step's first look
+  EXPECT_EQ(load.peeks, 4u);  // the Escape step looked twice
+  EXPECT_EQ(count(kMsgKeyDown), 1u);
+
+  shutdownPlatform();
+  ASSERT_TRUE(startPlatform());
+  Message m;
+  peekMessage(m, true);
+  EXPECT_EQ(load.peeks, 4u) << "shutdownPlatform removes the hook";
 }
 
 TEST_F(Headless, WithoutAHookTheLoopSleepsUntilTheTimerAndTheClockFollows) {

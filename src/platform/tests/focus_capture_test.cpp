@@ -223,5 +223,49 @@ TEST_F(FocusCapture, ShowingWithoutActivationLeavesTheActiveWindow) {
   EXPECT_EQ(activeWindow(), w) << "a tooltip is never activated";
 }
 
+TEST_F(FocusCapture, FocusGivenToADisabledWindowGoesToItsEnabledPopup) {
+  // The main window is disabled while the progress window (or a dialog) is
+  // up; the desktop may still hand its focus to the main window.
+  Spy& main = spy("main");
+  Spy& popup = spy("popup");
+  Window w = topLevel(main, {0, 0, 200, 200});
+  popup.log = &log;
+  Window p = createWindow(0, "spy", "", kStylePopup | kStyleDialogFrame | kStyleVisible, 20, 20,
+                          100, 60, w, 0, &popup);
+  ASSERT_NE(p, nullptr);
+  enableWindow(w, false);
+  testdriver::pump();
+  ASSERT_EQ(activeWindow(), p);
+
+  struct Case {
+    const char* what;
+    bool focusedBefore;
+  };
+  for (const Case c : {Case{"while another program has the focus", false},
+                       Case{"while ZEM has it", true}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.focusedBefore) {
+      testdriver::loseFocus();
+      testdriver::pump();
+      ASSERT_EQ(foregroundWindow(), nullptr);
+    }
+    testdriver::regainFocus(w);
+    testdriver::pump();
+    EXPECT_EQ(activeWindow(), p);
+    EXPECT_EQ(foregroundWindow(), p);
+    EXPECT_EQ(focusWindow(), p);
+  }
+  // Keys now reach the popup.
+  std::vector<std::string> keys;
+  popup.answer = [&](Window, std::uint32_t m, WParam, LParam) -> std::optional<LResult> {
+    if (m == kMsgKeyDown) keys.push_back("down");
+    return std::nullopt;
+  };
+  testdriver::pressKey('A');
+  testdriver::releaseKey('A');
+  testdriver::pump();
+  EXPECT_EQ(keys, (std::vector<std::string>{"down"}));
+}
+
 }  // namespace
 }  // namespace zem::platform::testing

@@ -133,6 +133,78 @@ TEST_F(Input, WheelGoesToTheFocusWithTheScreenPosition) {
   }
 }
 
+TEST_F(Input, WithoutTheProgramFocusTheWheelGoesToTheWindowUnderThePointer) {
+  std::vector<Received> got, under;
+  Spy& t = spy("t");
+  Spy& f = spy("f", recordInto(got));
+  Spy& u = spy("u", recordInto(under));
+  Window w = topLevel(t, {100, 100, 300, 300});
+  Window focus = child(f, w, {0, 0, 50, 50});
+  child(u, w, {100, 100, 200, 200});
+  setFocus(focus);
+  testdriver::loseFocus();
+  testdriver::moveMouse({250, 250});
+  testdriver::pump();
+  under.clear();
+  testdriver::turnWheel(120);
+  testdriver::pump();
+  std::int32_t total = 0;
+  for (const auto& e : under) {
+    if (e.message != kMsgMouseWheel) continue;
+    EXPECT_EQ(e.lParam, packPoint(250, 250));
+    total += signedHigh(e.wParam);
+  }
+  EXPECT_EQ(total, 120);
+  for (const auto& e : got) {
+    EXPECT_NE(e.message, kMsgMouseWheel) << "the window that had the focus";
+  }
+}
+
+TEST_F(Input, KeysAndButtonsNoWindowTookAreUpInTheKeyState) {
+  Spy& t = spy("t");
+  Spy& k = spy("k");
+  Window w = topLevel(t, {0, 0, 100, 100});
+  Window c = child(k, w, {0, 0, 100, 100});
+  struct Case {
+    const char* what;
+    std::uint32_t key;  // 0: the left button
+    bool loseFocus;     // else the window is disabled before the release
+  };
+  const Case cases[] = {{"key released at a disabled window", 'A', false},
+                        {"button released at a disabled window", 0, false},
+                        {"key held while another program took the focus", 'B', true},
+                        {"button held while another program took the focus", 0, true}};
+  for (const Case& x : cases) {
+    SCOPED_TRACE(x.what);
+    testdriver::regainFocus(w);
+    enableWindow(w, true);
+    setFocus(c);
+    testdriver::moveMouse({50, 50});
+    testdriver::pump();
+    const std::uint32_t key = x.key ? x.key : kKeyLeftButton;
+    if (x.key) {
+      testdriver::pressKey(x.key);
+    } else {
+      testdriver::pressButton(0);
+    }
+    testdriver::pump();
+    ASSERT_LT(keyState(key), 0);
+    if (x.loseFocus) {
+      testdriver::loseFocus();
+      testdriver::pump();
+    } else {
+      enableWindow(w, false);
+    }
+    if (x.key) {
+      testdriver::releaseKey(x.key);
+    } else {
+      testdriver::releaseButton(0);
+    }
+    testdriver::pump();
+    EXPECT_GE(keyState(key), 0);
+  }
+}
+
 TEST_F(Input, KeysGoToTheFocusWithTransitionFlags) {
   std::vector<Received> got;
   Spy& t = spy("t");

@@ -133,8 +133,10 @@ TEST_F(ZemRenderPlay, PlaysExactlyWhatARenderWrites) {
     for (std::size_t i = expected.size(); i < played.size(); ++i) {
       ASSERT_EQ(played[i], 0) << "at byte " << i << " of the padding";
     }
-    // The padding is less than one of SDL's device buffers (2048 frames).
-    EXPECT_LT(played.size() - expected.size(), 2048u * 2 * c.channels);
+    // The last buffer is done once SDL has streamed two of its 2048-frame
+    // periods past it, the device then stops within about two more: the
+    // padding stays under six periods.
+    EXPECT_LT(played.size() - expected.size(), 6u * 2048 * 2 * c.channels);
   }
 }
 

@@ -6,7 +6,6 @@
 #include "audio/output_name.h"
 #include "audio/source.h"
 #include "audio/wave_builder_test_util.h"
-#include "platform/clock.h"
 #include "platform/keys.h"
 
 namespace zem {
@@ -14,59 +13,41 @@ namespace {
 
 namespace pf = platform;
 
-// Acts inside a load: a clock that moves 5 ms whenever the load looks at it,
-// so that a load of a few hundred progress calls lasts long enough to show
-// the window, and a probe window that the pump's next round dispatches to,
-// which notes what the desktop shows and can press Escape once the window is
-// up.
-constexpr std::uint32_t kProbeMessage = pf::kMsgApp + 9;
+// Acts inside a load, each time its pump looks at the queue: moves the test
+// clock 5 ms, so that a load of a few hundred progress calls lasts long enough
+// to show the window, notes what the desktop shows, and can press Escape once
+// the window is up.
 struct LoadWatch {
   pf::Window owner = nullptr;
-  pf::Window probe = nullptr;
   bool pressEscape = false;
   bool shown = false;
   bool ownerEnabled = false;
 };
 LoadWatch watch;
 
-std::uint32_t movingClock() {
+void watchLoad(void*) {
   pf::headless::advanceClock(5);
-  pf::postMessage(watch.probe, kProbeMessage, 0, 0);
-  return pf::headless::clockNow();
-}
-
-pf::LResult probeProc(pf::Window window, std::uint32_t message, pf::WParam wParam,
-                      pf::LParam lParam) {
   const JobProgress& job = jobProgress();
-  if (message != kProbeMessage || job.popup == nullptr) {
-    return pf::defaultWindowProc(window, message, wParam, lParam);
-  }
+  if (job.popup == nullptr) return;
   if (pf::isWindowEnabled(watch.owner)) watch.ownerEnabled = true;
   if (pf::headless::nativeWindowShown(job.popup) && !watch.shown) {
     watch.shown = true;
     if (watch.pressEscape) pf::headless::keyDown(pf::kKeyEscape);
   }
-  return 0;
 }
 
 class LoadJobTest : public test::JobDesktop {
  protected:
   void SetUp() override {
     JobDesktop::SetUp();
-    pf::WindowClass probeClass;
-    probeClass.name = "zemLoadProbe";
-    probeClass.procedure = probeProc;
-    ASSERT_TRUE(pf::registerClass(probeClass));
     watch = LoadWatch{};
     watch.owner = owner_;
-    watch.probe = pf::createWindow(0, "zemLoadProbe", "probe", pf::kStyleOverlapped, 0, 0, 10,
-                                   10, nullptr, 0, nullptr);
     first_ = write("first.wav", 1, 20000);
     const char* message = nullptr;
     ASSERT_TRUE(load(first_, &message));
   }
   void TearDown() override {
-    pf::setTickSource(nullptr);
+    pf::headless::setPeekHook(nullptr, nullptr);
     destroySource(current_);
     destroySource(loading_);
     JobDesktop::TearDown();
@@ -156,10 +137,10 @@ TEST_F(LoadJobTest, EscapeOrQuitCancelsTheLoadWithoutAMessage) {
   const std::string second = write("second.wav", 2, 200000);
   {
     watch.pressEscape = true;
-    pf::setTickSource(movingClock);
+    pf::headless::setPeekHook(watchLoad, nullptr);
     const char* message = nullptr;
     EXPECT_FALSE(load(second, &message));
-    pf::setTickSource(nullptr);
+    pf::headless::setPeekHook(nullptr, nullptr);
     EXPECT_TRUE(watch.shown);
     EXPECT_EQ(message, nullptr);
     expectFirstStillCurrent();
@@ -201,10 +182,10 @@ TEST_F(LoadJobTest, ThePumpDropsCommandsAndInputForTheOwner) {
 
 TEST_F(LoadJobTest, ALongLoadShowsTheWindowOverTheDisabledOwner) {
   const std::string second = write("second.wav", 2, 200000);
-  pf::setTickSource(movingClock);
+  pf::headless::setPeekHook(watchLoad, nullptr);
   const char* message = nullptr;
   ASSERT_TRUE(load(second, &message)) << message;
-  pf::setTickSource(nullptr);
+  pf::headless::setPeekHook(nullptr, nullptr);
   EXPECT_TRUE(watch.shown);
   EXPECT_FALSE(watch.ownerEnabled);
   EXPECT_TRUE(pf::isWindowEnabled(owner_));

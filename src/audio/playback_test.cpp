@@ -90,20 +90,20 @@ class PlaybackTest : public ::testing::Test {
     return samplesOf(dir_.read("render.wav"));
   }
 
-  // Plays buffers as a device would until the current playback's end
-  // message arrives; false when it does not come within ten seconds.
+  // Lets the test clock run, 10 ms at a time, with the fake device playing in
+  // time with it, until the current playback's end message arrives; false
+  // when it does not come within ten seconds of real time.
   bool playToEnd() {
+    pf::fakeAudioPlayInTime(true);
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < limit) {
       pf::headless::pump();
       for (pf::WParam generation : endMessages) {
         if (generation == playerGeneration()) return true;
       }
-      if (pf::fakeAudioState().queued > 0) {
-        pf::fakeAudioComplete(1);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
+      pf::headless::advanceClock(10);
+      // The playback thread refills the ring in real time.
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
   }
@@ -269,6 +269,18 @@ TEST_F(PlaybackTest, MoreFramesThanAskedForIsAPlaybackFailure) {
   ASSERT_TRUE(playToEnd());
   EXPECT_STREQ(playerMessage(), "audio playback failed");
   EXPECT_EQ(pf::fakeAudioState().closes, 1u);
+}
+
+TEST_F(PlaybackTest, AFailedDeviceWriteEndsPlaybackWithItsMessage) {
+  load(2, 44100, 100000);
+  pf::fakeAudioFailWrites(3);
+  ASSERT_TRUE(startPlayback(window_, source_, seeded(1)));
+  ASSERT_TRUE(playToEnd());
+  EXPECT_STREQ(playerMessage(), "audio playback failed");
+  const pf::FakeAudioState state = pf::fakeAudioState();
+  EXPECT_EQ(state.writes, 3u);
+  EXPECT_EQ(state.failedWrites, 1u) << "the thread gives up at the first refusal";
+  EXPECT_FALSE(state.open);
 }
 
 // Counts its calls; the third blocks until the player is told to stop, as a

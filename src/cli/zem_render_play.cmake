@@ -8,4 +8,5 @@ target_link_libraries(zem-render PRIVATE zem_live_player)
 
 zem_test(play_position_test.cpp LIBS zem_live_player)
 zem_test(zem_render_play_test.cpp LIBS zem_render_cli
-  ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")
+  ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp:print_suppressions=0")

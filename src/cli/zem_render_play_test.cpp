@@ -130,13 +130,11 @@ TEST_F(ZemRenderPlay, PlaysExactlyWhatARenderWrites) {
     const Bytes played = fromFirstSound(dir_.read("played.raw"), frameBytes);
     ASSERT_GE(played.size(), expected.size());
     EXPECT_EQ(Bytes(played.begin(), played.begin() + expected.size()), expected);
+    // How much silence follows depends on how fast the driver runs (1 ms a
+    // period here) against the threads that end the playback.
     for (std::size_t i = expected.size(); i < played.size(); ++i) {
       ASSERT_EQ(played[i], 0) << "at byte " << i << " of the padding";
     }
-    // The last buffer is done once SDL has streamed two of its 2048-frame
-    // periods past it, the device then stops within about two more: the
-    // padding stays under six periods.
-    EXPECT_LT(played.size() - expected.size(), 6u * 2048 * 2 * c.channels);
   }
 }
 

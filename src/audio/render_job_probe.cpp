@@ -1,9 +1,11 @@
-// The render job on the desktop backend, driven by render_job_xvfb_test.sh
-// on a real X server: a main window, a render of INPUT to TARGET slowed down
-// to a few seconds, and the progress window over it. Reports on stdout, one
-// line each: "shown X Y" once the progress window is up (its client origin
-// on the screen), then "ended MESSAGE CANCELLED" (MESSAGE "none" when the
-// job had nothing to show) before it quits.
+// Playback and the render job on the desktop backend, driven by
+// render_job_xvfb_test.sh on a real X server: a main window that first plays
+// INPUT to its end, then renders it to TARGET, slowed down to a few seconds,
+// with the progress window over it. Reports on stdout, one line each:
+// "played MESSAGE" when the player's end message came, "shown X Y" once the
+// progress window is up (its client origin on the screen), then "ended
+// MESSAGE CANCELLED" before it quits (MESSAGE "none" when there was nothing
+// to show).
 // Usage: render_job_probe INPUT TARGET
 
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <thread>
 
 #include "audio/job_progress.h"
+#include "audio/playback.h"
+#include "audio/player.h"
 #include "audio/render_job.h"
 #include "audio/settings_snapshot.h"
 #include "audio/source.h"
@@ -27,8 +31,34 @@ bool slowProgress(void* userData, double fraction) {
   return zem::reportProgress(userData, fraction);
 }
 
+struct Probe {
+  zem::Source source;
+  zem::SettingsSnapshot snapshot;
+  const char* target = nullptr;
+};
+Probe probe;
+
+void startSlowRender(pf::Window window) {
+  zem::renderJob().progressFn = slowProgress;
+  const char* message = nullptr;
+  if (!zem::startRender(zem::renderJob(), zem::jobProgress(), window, probe.source,
+                        probe.snapshot, probe.target, &message)) {
+    std::printf("ended %s 0\n", message);
+    std::fflush(stdout);
+    pf::postQuitMessage(1);
+  }
+}
+
 pf::LResult mainProc(pf::Window window, std::uint32_t message, pf::WParam wParam,
                      pf::LParam lParam) {
+  if (message == zem::kPlaybackEndMessage && wParam == zem::playerGeneration()) {
+    const char* failure = zem::playerMessage();
+    zem::stopPlayer();
+    std::printf("played %s\n", failure != nullptr ? failure : "none");
+    std::fflush(stdout);
+    startSlowRender(window);
+    return 0;
+  }
   if (message == zem::kRenderEndMessage) {
     const char* shown = zem::finishRender(zem::renderJob());
     std::printf("ended %s %d\n", shown != nullptr ? shown : "none",
@@ -47,9 +77,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: render_job_probe INPUT TARGET\n");
     return 2;
   }
-  zem::Source source;
+  probe.target = argv[2];
   const char* message = nullptr;
-  if (!zem::loadSource(source, argv[1], &message, nullptr, nullptr)) {
+  if (!zem::loadSource(probe.source, argv[1], &message, nullptr, nullptr)) {
     std::fprintf(stderr, "render_job_probe: %s\n", message);
     return 1;
   }
@@ -65,11 +95,8 @@ int main(int argc, char** argv) {
                        pf::kUseDefault, pf::kUseDefault, 364, 400, nullptr, 0, nullptr);
   pf::showWindow(window, pf::kShow);
 
-  zem::renderJob().progressFn = slowProgress;
-  zem::SettingsSnapshot snapshot;
-  if (!zem::startRender(zem::renderJob(), zem::jobProgress(), window, source, snapshot, argv[2],
-                        &message)) {
-    std::fprintf(stderr, "render_job_probe: %s\n", message);
+  if (!zem::startPlayback(window, probe.source, probe.snapshot)) {
+    std::fprintf(stderr, "render_job_probe: %s\n", zem::playerMessage());
     return 1;
   }
   bool announced = false;
@@ -87,7 +114,8 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
+  zem::shutdownPlayer();
   pf::shutdownPlatform();
-  zem::destroySource(source);
+  zem::destroySource(probe.source);
   return 0;
 }

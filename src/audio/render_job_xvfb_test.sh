@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The render job's progress window on the real desktop backend under a
-# private Xvfb: a render of a few seconds shows the window, a screenshot is
-# taken, Escape typed through xdotool cancels it, and the target keeps its
-# old contents with no temporary file left beside it.
+# Playback and the render job on the real desktop backend under a private
+# Xvfb: the sound plays to its end through SDL's disk driver and the player's
+# end message reaches the main window; then a render of a few seconds shows
+# the progress window, a screenshot is taken, Escape typed through xdotool
+# cancels it, and the target keeps its old contents with no temporary file
+# left beside it.
 #
 # usage: render_job_xvfb_test.sh PROBE [SCREENSHOT.png]
 set -u
@@ -47,6 +49,7 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=1
 
 # 20 s of sound: about 110 progress calls of 20 ms each, over two seconds.
 sox -n -r 44100 -c 2 -b 16 "$work/in.wav" synth 20 sine 300 vol 0.5
@@ -55,13 +58,16 @@ printf 'old' > "$work/out.d/target.wav"
 
 "$probe" "$work/in.wav" "$work/out.d/target.wav" >"$work/out" 2>"$work/err" &
 probe_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   grep -q '^shown' "$work/out" && break
   kill -0 "$probe_pid" 2>/dev/null || break
   sleep 0.05
 done
+grep -qx 'played none' "$work/out" || fail "playback did not end by itself"
+# 20 s of stereo 16-bit sound, and the silence SDL pads it with.
+(($(stat -c %s "$work/played.raw") >= 20 * 44100 * 4)) || fail "not everything was played"
 grep -q '^shown' "$work/out" || fail "the progress window never showed"
-read -r _ left top < <(grep '^shown' "$work/out")
+read -r _ left top <<< "$(grep "^shown" "$work/out")"
 sleep 0.2  # the server shows what the probe presented
 if [[ -n $shot ]]; then
   import -window root -crop "280x92+$left+$top" "$shot" 2>/dev/null ||

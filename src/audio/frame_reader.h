@@ -9,15 +9,14 @@
 #include "audio/adpcm_layout.h"
 #include "audio/wave_file.h"
 #include "audio/wave_parse.h"
+#include "platform/file.h"
 
 namespace zem {
-
-inline constexpr std::uint32_t kPathCapacity = 260;
 
 // Everything a source needs to decode from its file; all buffers owned.
 struct FrameReader {
   WaveFile file;
-  char path[kPathCapacity] = {};
+  char path[platform::kPathSize] = {};
   WaveInfo info;
   AdpcmLayout layout;
   std::unique_ptr<std::uint8_t[]> fmtBytes;

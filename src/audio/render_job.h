@@ -4,12 +4,12 @@
 // kRenderEndMessage to the window when it is done; the window's procedure
 // then calls finishRender.
 
-#include <climits>
 #include <cstdint>
 
 #include "audio/job_progress.h"
 #include "audio/render_to_file.h"
 #include "audio/settings_snapshot.h"
+#include "platform/file.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -28,7 +28,7 @@ struct RenderJob {
   RenderProgressFn progressFn = reportProgress;
   Source* source = nullptr;
   SettingsSnapshot snapshot;  // the render's own copy
-  char outputPath[PATH_MAX] = {};
+  char outputPath[platform::kPathSize] = {};
   const char* message = nullptr;  // the render's failure, none on success
 };
 
@@ -38,7 +38,8 @@ RenderJob& renderJob();
 // Stops playback, opens the progress window over `window` and starts the
 // worker. False when a render already runs or no thread can be started
 // ("cannot start render"), or when the path is too long for the job ("cannot
-// write file"); the window is then closed again. The source is the worker's until finishRender.
+// write file"); the window is then closed again. The source is the worker's
+// until finishRender.
 bool startRender(RenderJob& job, JobProgress& progress, platform::Window window, Source& source,
                  const SettingsSnapshot& snapshot, const char* outputPath,
                  const char** message);

@@ -1,6 +1,7 @@
 #include "audio/render_to_file.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -8,12 +9,11 @@
 #include "audio/grain_engine.h"
 #include "audio/source.h"
 #include "platform/file.h"
+#include "platform/file_target.h"
 
 namespace zem {
 
 namespace {
-
-constexpr std::size_t kPathSize = 260;
 
 // Splits a full path into its directory ("/" for a file at the root) and
 // checks that a file name follows it.
@@ -43,10 +43,8 @@ void writeHeader(FileWriter& writer, std::uint32_t channels, std::uint32_t rate,
   writeU32(writer, dataSize);
 }
 
-}  // namespace
-
-bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
-                  const char** message, RenderProgressFn progress, void* userData) {
+bool renderTo(const char* target, Source& source, const SettingsSnapshot& snapshot,
+              const char** message, RenderProgressFn progress, void* userData, bool replace) {
   const char* ignored = nullptr;
   const char*& result = message != nullptr ? *message : ignored;
   result = "cannot write file";
@@ -58,10 +56,20 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
     return false;
   }
 
-  char path[kPathSize];
-  char dir[kPathSize];
-  char temp[kPathSize];
-  if (!platform::fullPath(target, path, sizeof path) || !targetDirectory(path, dir)) return false;
+  // A link is followed, so that the file it names is replaced and the link
+  // stays. A device or a pipe is never replaced by a regular file.
+  char path[platform::kPathSize];
+  char dir[platform::kPathSize];
+  char temp[platform::kPathSize];
+  platform::WriteTarget existing;
+  if (!platform::resolveWriteTarget(target, path, sizeof path, existing) ||
+      !targetDirectory(path, dir) || existing.kind == platform::TargetKind::kOther) {
+    return false;
+  }
+  if (!replace && existing.kind != platform::TargetKind::kMissing) {
+    errno = EEXIST;
+    return false;
+  }
   if (!platform::createUniqueFile(dir, "ZME", temp, sizeof temp)) return false;
 
   FileWriter writer;
@@ -111,17 +119,35 @@ bool renderToFile(const char* target, Source& source, const SettingsSnapshot& sn
   if (!close(writer)) return fail(nullptr);
   if (progress != nullptr && !progress(userData, 1.0)) return fail("cancelled");
 
-  // The unique file is created private to its owner; the rendered file
-  // should look like any other file the user makes.
-  if (!platform::setFileAttributes(temp, platform::kAttrNormal)) return fail(nullptr);
+  // The unique file is created private to its owner. A new file looks like
+  // any other file the user makes; a replaced one keeps who may read it,
+  // made writable by its owner as a freshly written file is.
+  const bool permitted = existing.kind == platform::TargetKind::kRegular
+                             ? platform::setFilePermissions(temp, existing.permissions | 0200)
+                             : platform::setFileAttributes(temp, platform::kAttrNormal);
+  if (!permitted) return fail(nullptr);
   // rename replaces the target in one step, read-only or not: there is no
   // moment at which the target is missing, so no backup is needed.
-  if (!platform::renameFile(temp, path)) return fail(nullptr);
+  const bool placed =
+      replace ? platform::renameFile(temp, path) : platform::renameFileNoReplace(temp, path);
+  if (!placed) return fail(nullptr);
   // The rename is done and cannot be undone; a failed directory sync only
   // means that it may not yet be on the disk.
   platform::syncDirectory(dir);
   result = nullptr;
   return true;
+}
+
+}  // namespace
+
+bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
+                  const char** message, RenderProgressFn progress, void* userData) {
+  return renderTo(target, source, snapshot, message, progress, userData, true);
+}
+
+bool renderToNewFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
+                     const char** message, RenderProgressFn progress, void* userData) {
+  return renderTo(target, source, snapshot, message, progress, userData, false);
 }
 
 }  // namespace zem

@@ -23,7 +23,18 @@ inline constexpr int kRenderWriteSamples = 16 * kRenderBlockSamples;
 // success with `*message` null; false with `*message` "output too large",
 // "cannot write file", "source read failed" or "cancelled". `progress` may
 // be null. The source must not be used by anyone else meanwhile.
+//
+// A symbolic link as `target` stays: the file it names is replaced. A
+// replaced file's readers keep their permissions; a target that is not a
+// regular file (a device, a pipe) is refused and nothing is touched.
 bool renderToFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
                   const char** message, RenderProgressFn progress, void* userData);
+
+// The same, except that no existing file is ever replaced: a `target` that
+// exists when the render starts, or is created by someone else before the
+// finished file is put in place, fails with "cannot write file" and errno
+// EEXIST.
+bool renderToNewFile(const char* target, Source& source, const SettingsSnapshot& snapshot,
+                     const char** message, RenderProgressFn progress, void* userData);
 
 }  // namespace zem

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include "audio/grain_engine.h"
 #include "audio/source.h"
 #include "audio/wave_builder_test_util.h"
+#include "platform/file.h"
 
 namespace zem {
 namespace {
@@ -292,20 +294,123 @@ TEST_F(RenderToFileTest, AFailedWriteLeavesTheTargetAlone) {
   expectTargetKept();
 }
 
-TEST_F(RenderToFileTest, AReadOnlyTargetIsReplacedByAFileWithNormalPermissions) {
+// A replaced file keeps who may read it, and its owner may write the new
+// one; a new file gets what the user's umask gives.
+TEST_F(RenderToFileTest, AReplacedTargetKeepsItsReadersAndANewOneFollowsTheUmask) {
+  load(1, 44100, 1000);
+  struct Case {
+    mode_t before;  // 0: no target yet
+    mode_t after;
+  };
+  const Case cases[] = {
+      {0600, 0600}, {0640, 0640}, {0604, 0604}, {0444, 0644}, {0400, 0600}, {0, 0640},
+  };
+  for (const Case& c : cases) {
+    const std::string target = path("target.wav");
+    unlink(target.c_str());
+    if (c.before != 0) {
+      existingTarget();
+      ASSERT_EQ(chmod(target.c_str(), c.before), 0);
+    }
+    // An unusual umask shows where a mode comes from.
+    const mode_t savedMask = umask(027);
+    const bool rendered = render(target);
+    umask(savedMask);
+    ASSERT_TRUE(rendered) << message_;
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
+    EXPECT_EQ(info.st_size, 44 + 2000);
+    EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "target.wav"}));
+  }
+}
+
+// The link stays a link, and the file it names, in another folder, is the
+// one replaced, with its own permissions.
+TEST_F(RenderToFileTest, ALinkedTargetReplacesTheFileTheLinkNames) {
+  load(1, 44100, 1000);
+  ASSERT_EQ(mkdir(path("real").c_str(), 0755), 0);
+  dir_.write("real/take.wav", Bytes{'o', 'l', 'd'});
+  ASSERT_EQ(chmod(path("real/take.wav").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real/take.wav", path("link.wav").c_str()), 0);
+  ASSERT_TRUE(render(path("link.wav"))) << message_;
+  struct stat info;
+  ASSERT_EQ(lstat(path("link.wav").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(path("real/take.wav").c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 44 + 2000);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(entries(path("real")), (std::set<std::string>{"take.wav"}));
+}
+
+// A pipe or a folder as target is never turned into a regular file: a
+// reader of the pipe would wait forever and the folder's files would be lost.
+TEST_F(RenderToFileTest, ATargetThatIsNoRegularFileIsRefusedUntouched) {
+  load(1, 44100, 1000);
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("pipe", path("to-pipe").c_str()), 0);
+  ASSERT_EQ(mkdir(path("folder").c_str(), 0755), 0);
+  for (const char* name : {"pipe", "to-pipe", "folder"}) {
+    EXPECT_FALSE(render(path(name))) << name;
+    EXPECT_STREQ(message_, "cannot write file") << name;
+  }
+  struct stat info;
+  ASSERT_EQ(lstat(path("pipe").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  ASSERT_EQ(lstat(path("folder").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"folder", "in.wav", "pipe", "to-pipe"}));
+}
+
+TEST_F(RenderToFileTest, ANewFileRenderNeverReplacesOne) {
   load(1, 44100, 1000);
   const std::string target = existingTarget();
-  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-  // An unusual umask shows that the mode is the umask's, not a fixed one.
-  const mode_t savedMask = umask(027);
-  const bool rendered = render(target);
-  umask(savedMask);
-  ASSERT_TRUE(rendered) << message_;
+  errno = 0;
+  EXPECT_FALSE(renderToNewFile(target.c_str(), source_, seeded(7), &message_, nullptr, nullptr));
+  EXPECT_STREQ(message_, "cannot write file");
+  EXPECT_EQ(errno, EEXIST);
+  expectTargetKept();
+
+  // A file that appears while the render runs is not replaced either.
+  const std::string late = path("late.wav");
+  auto appear = [](void* data, double fraction) {
+    if (fraction == 1.0) {
+      std::FILE* f = std::fopen(static_cast<const std::string*>(data)->c_str(), "wb");
+      if (f != nullptr) std::fclose(f);
+    }
+    return true;
+  };
+  std::string lateCopy = late;
+  EXPECT_FALSE(renderToNewFile(late.c_str(), source_, seeded(7), &message_, appear, &lateCopy));
+  EXPECT_EQ(errno, EEXIST);
   struct stat info;
-  ASSERT_EQ(stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(info.st_size, 44 + 2000);
-  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "target.wav"}));
+  ASSERT_EQ(stat(late.c_str(), &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(entries(dir_.path()), (std::set<std::string>{"in.wav", "late.wav", "target.wav"}));
+
+  EXPECT_TRUE(
+      renderToNewFile(path("new.wav").c_str(), source_, seeded(7), &message_, nullptr, nullptr))
+      << message_;
+  EXPECT_EQ(dir_.read("new.wav").size(), 44u + 2000u);
+}
+
+// Paths are as long as the system allows; one longer fails before any file
+// is made rather than being cut to name some other place.
+TEST_F(RenderToFileTest, DeepPathsWorkAndTooLongOnesFailCleanly) {
+  load(1, 44100, 1000);
+  std::string deep = dir_.path();
+  while (deep.size() < 600) {
+    deep += "/" + std::string(60, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string target = deep + "/out.wav";
+  ASSERT_TRUE(render(target)) << message_;
+  EXPECT_EQ(dir_.read(target.substr(dir_.path().size() + 1)).size(), 44u + 2000u);
+
+  const std::string tooLong = deep + "/" + std::string(platform::kPathSize, 'x') + ".wav";
+  EXPECT_FALSE(render(tooLong));
+  EXPECT_STREQ(message_, "cannot write file");
+  EXPECT_EQ(entries(deep), (std::set<std::string>{"out.wav"}));
 }
 
 // The directory of "/x.wav" is "/" itself. Only a user who may write there

@@ -63,7 +63,7 @@ SourceFormat formatOf(const WaveInfo& info) {
 // `message` set.
 std::uint32_t openReader(FrameReader& reader, const char* path, Progress& progress,
                          const char*& message) {
-  if (path == nullptr || !platform::fullPath(path, reader.path, kPathCapacity)) return 0;
+  if (path == nullptr || !platform::fullPath(path, reader.path, sizeof reader.path)) return 0;
   if (!openWaveFile(reader.file, reader.path)) {
     message = "cannot open file";
     return 0;

@@ -50,7 +50,8 @@ TEST_F(SourceTest, ReportsEveryKindOfLoadFailure) {
   FmtFields mpeg = test::pcmFmt(1, 16);
   mpeg.formatTag = 0x55;
   const Bytes samples(64, 0);
-  const std::string longName(300, 'x');
+  // Longer than any path the system takes: it fails whole, never cut.
+  const std::string longName(platform::kPathSize, 'x');
   const struct {
     const char* name;
     std::string path;

@@ -1,13 +1,15 @@
 #include "cli/curves_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
-#include "platform/file.h"
+#include "cli/input_stream.h"
 
 namespace zem {
 
@@ -38,8 +40,10 @@ int findName(const char* word, const char* const* names, int count) {
   return -1;
 }
 
-// A whole token as a finite number in [min, max].
+// A whole token as a finite decimal number in [min, max]; hexadecimal, which
+// strtod would take too, is refused as on the command line.
 bool parseNumber(const char* word, double min, double max, double& value) {
+  if (word[std::strspn(word, "0123456789+-.eE")] != '\0') return false;
   char* end = nullptr;
   value = std::strtod(word, &end);
   return end != word && *end == '\0' && std::isfinite(value) && value >= min && value <= max;
@@ -72,7 +76,8 @@ bool parseCurvesText(const char* text, std::size_t length, CurveSet& set, char* 
   bool ended[kCurveCount] = {};
   int lastLine[kCurveCount] = {};
 
-  std::size_t pos = 0;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  std::size_t pos = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
   for (int lineNumber = 1; pos < length; ++lineNumber) {
     std::size_t end = pos;
     while (end < length && text[end] != '\n') ++end;
@@ -80,6 +85,10 @@ bool parseCurvesText(const char* text, std::size_t length, CurveSet& set, char* 
     const char* start = text + pos;
     pos = end + 1;
 
+    // A comment is skipped whatever its length.
+    std::size_t first = 0;
+    while (first < lineLength && isBlank(start[first])) ++first;
+    if (first < lineLength && start[first] == '#') continue;
     if (lineLength > kMaxLineLength) return fail(message, lineNumber, "line too long");
     char line[kMaxLineLength + 1];
     std::memcpy(line, start, lineLength);
@@ -88,7 +97,7 @@ bool parseCurvesText(const char* text, std::size_t length, CurveSet& set, char* 
 
     char* words[5];
     int count = splitWords(line, words);
-    if (count == 0 || words[0][0] == '#') continue;
+    if (count == 0) continue;
     if (count != 4) return fail(message, lineNumber, "expected \"curve x y shape\"");
 
     int curve = findName(words[0], kCurveNames, kCurveCount);
@@ -140,26 +149,26 @@ bool parseCurvesText(const char* text, std::size_t length, CurveSet& set, char* 
 }
 
 bool loadCurvesFile(const char* path, CurveSet& set, char* message) {
-  platform::FileHandle file = platform::openFile(path, platform::kFileRead);
-  if (file == platform::kNoFile) {
-    std::snprintf(message, kCurvesMessageSize, "cannot open file");
+  // Read as a stream, so that a pipe or a process substitution works too.
+  const int fd = openInput(path);
+  if (fd < 0) {
+    std::snprintf(message, kCurvesMessageSize, "cannot open file (%s)", std::strerror(errno));
     return false;
   }
-  std::uint64_t size = 0;
-  bool sized = platform::fileSize(file, size);
-  if (sized && size > kMaxCurvesFileSize) {
-    platform::closeFile(file);
-    std::snprintf(message, kCurvesMessageSize, "curves file too large");
-    return false;
-  }
-  auto text = std::make_unique<char[]>(sized ? size + 1 : 1);
-  bool read = sized && platform::readExact(file, text.get(), size);
-  platform::closeFile(file);
+  auto text = std::make_unique<char[]>(kMaxCurvesFileSize);
+  std::size_t length = 0;
+  const bool read = readInput(fd, text.get(), kMaxCurvesFileSize, length);
+  const int readError = errno;
+  if (fd != STDIN_FILENO) ::close(fd);
   if (!read) {
-    std::snprintf(message, kCurvesMessageSize, "cannot read file");
+    if (readError == EFBIG) {
+      std::snprintf(message, kCurvesMessageSize, "curves file too large");
+    } else {
+      std::snprintf(message, kCurvesMessageSize, "cannot read file (%s)", std::strerror(readError));
+    }
     return false;
   }
-  return parseCurvesText(text.get(), size, set, message);
+  return parseCurvesText(text.get(), length, set, message);
 }
 
 }  // namespace zem

@@ -101,6 +101,15 @@ TEST(CurvesFile, RefusesABrokenRuleWithItsLineNumber) {
       {"pitch -0.1 0 linear\n", "line 1: x must be a number from 0 to 1"},
       {"pitch 0 0 linear\npitch 1.5 0 linear\n", "line 2: x must be a number from 0 to 1"},
       {"pitch 0 0x linear\n", "line 1: y must be a number from -1 to 1"},
+      {"pitch 0 0x0 linear\n", "line 1: y must be a number from -1 to 1"},
+      {"pitch 0x0 0 linear\n", "line 1: x must be a number from 0 to 1"},
+      {"pitch 0 0 linear\npitch 0x1p0 0 linear\n", "line 2: x must be a number from 0 to 1"},
+      {"pitch 0 inf linear\n", "line 1: y must be a number from -1 to 1"},
+      // Only a mark at the very start is one; the line count is not moved.
+      {"\xEF\xBB\xBFspeed 0 0 linear\n",
+       "line 1: unknown curve \"speed\" (pitch, duration or grain)"},
+      {"# c\n\xEF\xBB\xBFpitch 0 0 linear\n",
+       "line 2: unknown curve \"\xEF\xBB\xBFpitch\" (pitch, duration or grain)"},
       {"pitch 0 nan linear\n", "line 1: y must be a number from -1 to 1"},
       {"pitch 0 -1.01 linear\n", "line 1: y must be a number from -1 to 1"},
       {"pitch 0.1 0 linear\npitch 1 0 linear\n", "line 1: the first pitch point must be at x 0"},
@@ -148,11 +157,23 @@ TEST(CurvesFile, ARefusedFileLeavesTheCurvesAlone) {
   EXPECT_EQ(set->curves[kPitchCurve].points[1].y, 0.25);
 }
 
-TEST(CurvesFile, LongLinesAreRefused) {
+TEST(CurvesFile, LongLinesAreRefusedButLongCommentsAreNot) {
   std::string text = "pitch 0 0 linear" + std::string(300, ' ') + "\n";
   Result r = parse(text);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.message, "line 1: line too long");
+
+  r = parse("  # " + std::string(1000, '-') + "\npitch 0 0.5 linear\npitch 1 0.5 linear\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.set->curves[kPitchCurve].points[0].y, 0.5);
+}
+
+TEST(CurvesFile, AByteOrderMarkAtTheStartIsIgnored) {
+  Result r = parse("\xEF\xBB\xBFpitch 0 0.25 exp\npitch 1 0.5 linear\n");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.set->curves[kPitchCurve].points[0].y, 0.25);
+  EXPECT_EQ(r.set->curves[kPitchCurve].points[0].shape, kShapeExp);
+  EXPECT_TRUE(parse("\xEF\xBB\xBF").ok);
 }
 
 TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
@@ -170,7 +191,24 @@ TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
   unlink(path);
 
   EXPECT_FALSE(loadCurvesFile(path, *set, message));
-  EXPECT_STREQ(message, "cannot open file");
+  EXPECT_STREQ(message, "cannot open file (No such file or directory)");
+}
+
+// A pipe has no size to ask for: it is read to its end.
+TEST(CurvesFile, LoadsFromAPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string text = "grain 0 -0.5 log\ngrain 1 0.5 linear\n";
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  auto set = std::make_unique<CurveSet>();
+  resetCurveSet(*set);
+  char message[kCurvesMessageSize];
+  const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+  EXPECT_TRUE(loadCurvesFile(path.c_str(), *set, message)) << message;
+  close(ends[0]);
+  EXPECT_EQ(set->curves[kGrainCurve].points[0].y, -0.5);
+  EXPECT_EQ(set->curves[kGrainCurve].points[1].y, 0.5);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <initializer_list>
 #include <pthread.h>
-#include <cstring>
 
 #include "audio/grain_engine.h"
 #include "audio/playback.h"
@@ -11,6 +11,7 @@
 #include "audio/settings_snapshot.h"
 #include "audio/source.h"
 #include "cli/play_position.h"
+#include "cli/stop_signals.h"
 #include "platform/message_loop.h"
 
 namespace zem {
@@ -23,10 +24,6 @@ constexpr const char* kPlayerClass = "zemRenderPlayer";
 constexpr std::uintptr_t kPollTimer = 1;
 // How often the terminal line moves and a signal is noticed.
 constexpr std::uint32_t kPollMs = 50;
-
-volatile std::sig_atomic_t gSignal = 0;
-
-void onSignal(int signal) { gSignal = signal; }
 
 struct LiveState {
   std::FILE* status = nullptr;
@@ -59,7 +56,7 @@ pf::LResult playerWindowProc(pf::Window window, std::uint32_t message, pf::WPara
     return 0;
   }
   if (message == pf::kMsgTimer) {
-    if (gSignal != 0) {
+    if (stopSignal() != 0) {
       stopPlayer();
       pf::postQuitMessage(0);
       return 0;
@@ -71,16 +68,6 @@ pf::LResult playerWindowProc(pf::Window window, std::uint32_t message, pf::WPara
   return pf::defaultWindowProc(window, message, wParam, lParam);
 }
 
-void catchSignals(bool on) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = on ? onSignal : SIG_DFL;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
 // The output's length in seconds, from an engine of its own, before the
 // playback thread takes the source.
 double outputSeconds(Source& source, const SettingsSnapshot& snapshot) {
@@ -89,23 +76,20 @@ double outputSeconds(Source& source, const SettingsSnapshot& snapshot) {
   return static_cast<double>(engine.outputLength) / source.sampleRate;
 }
 
-// The playback and audio threads inherit the mask: the signals reach only
-// the main thread, whose timer turns them into a stop.
+// The playback and audio threads inherit the mask: the stop signals reach
+// only the main thread, whose timer turns them into a stop.
 void blockSignals(bool block) {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
   pthread_sigmask(block ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace
 
 int playLive(Source& source, const SettingsSnapshot& snapshot, std::FILE* status) {
-  gSignal = 0;
   gLive = LiveState{};
   gLive.status = status;
-  catchSignals(true);
   blockSignals(true);
   if (!pf::startPlatform()) {
     blockSignals(false);
@@ -134,8 +118,7 @@ int playLive(Source& source, const SettingsSnapshot& snapshot, std::FILE* status
   stopPlayer();
   pf::shutdownPlatform();
   if (gLive.shown) std::fputc('\n', status);
-  catchSignals(false);
-  if (gSignal != 0) return gSignal == SIGTERM ? 143 : 130;
+  if (stopSignal() != 0) return 128 + stopSignal();
   if (gLive.failure != nullptr) {
     std::fprintf(stderr, "zem-render: %s\n", gLive.failure);
     return 1;

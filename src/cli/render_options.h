@@ -3,18 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+
+#include "audio/param_table.h"
 
 namespace zem {
 
 struct RenderOptions {
-  std::int32_t duration = 100;  // percent
-  std::int32_t pitchCents = 0;
-  std::int32_t grainMs = 80;
-  std::int32_t spacing = 0;  // percent, like the rest
-  std::int32_t xfade = 100;
-  std::int32_t durRandom = 0;
-  std::int32_t pitchRandom = 0;
-  std::int32_t grainRandom = 0;
+  // The eight numeric parameters, by their row in kParamDefs and in the value
+  // store's units (pitch in cents); the rows' defaults unless given.
+  std::int32_t params[kParamDefCount] = {};
+  bool given[kParamDefCount] = {};  // named on the command line
   bool interpolation = true;
   bool equalPower = false;
   bool reverse = false;
@@ -24,10 +23,14 @@ struct RenderOptions {
   bool quiet = false;
   bool verbose = false;
   bool info = false;
-  bool play = false;  // play live instead of writing a file
-  const char* input = nullptr;
+  bool play = false;             // play live instead of writing a file
+  bool force = false;            // the default name may replace a file
+  const char* input = nullptr;   // "-": the standard input
   const char* output = nullptr;  // null: the default name in the current directory
 };
+
+// The value of the parameter with command id `id` (a kParamDefs row).
+std::int32_t paramOption(const RenderOptions& options, std::int32_t id);
 
 enum class ParseResult {
   kRun,         // `options` describe a render or --info
@@ -38,12 +41,13 @@ enum class ParseResult {
 
 inline constexpr std::size_t kUsageMessageSize = 160;
 
-// Reads argv[1..argc-1] into `options`. A usage error names the option and
-// what it accepts in `message` (kUsageMessageSize bytes).
+// Reads argv[1..argc-1] into `options`, which start from the defaults. A
+// usage error names the option and what it accepts in `message`
+// (kUsageMessageSize bytes).
 ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions& options,
                                char* message);
 
-// The text --help prints.
-extern const char* const kRenderUsage;
+// Writes the text --help prints, with the ranges and defaults of kParamDefs.
+void printRenderUsage(std::FILE* out);
 
 }  // namespace zem

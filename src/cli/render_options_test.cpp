@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
+
+#include "audio/param_store.h"
 
 namespace zem {
 namespace {
@@ -30,42 +35,96 @@ TEST(RenderOptions, DefaultsAreThoseOfTheProgram) {
   const RenderOptions& o = p.options;
   EXPECT_STREQ(o.input, "in.wav");
   EXPECT_EQ(o.output, nullptr);
-  EXPECT_EQ(o.duration, 100);
-  EXPECT_EQ(o.pitchCents, 0);
-  EXPECT_EQ(o.grainMs, 80);
-  EXPECT_EQ(o.spacing, 0);
-  EXPECT_EQ(o.xfade, 100);
-  EXPECT_EQ(o.durRandom + o.pitchRandom + o.grainRandom, 0);
+  EXPECT_EQ(paramOption(o, kParamDuration), 100);
+  EXPECT_EQ(paramOption(o, kParamPitch), 0);
+  EXPECT_EQ(paramOption(o, kParamGrain), 80);
+  EXPECT_EQ(paramOption(o, kParamSpacing), 0);
+  EXPECT_EQ(paramOption(o, kParamXfade), 100);
+  EXPECT_EQ(paramOption(o, kParamDurRandom) + paramOption(o, kParamPitchRandom) +
+                paramOption(o, kParamGrainRandom),
+            0);
+  for (bool given : o.given) EXPECT_FALSE(given);
   EXPECT_TRUE(o.interpolation);
-  EXPECT_FALSE(o.equalPower || o.reverse || o.quiet || o.verbose || o.info || o.hasSeed);
+  EXPECT_FALSE(o.equalPower || o.reverse || o.quiet || o.verbose || o.info || o.hasSeed ||
+               o.force);
   EXPECT_EQ(o.curvesPath, nullptr);
 }
 
 TEST(RenderOptions, EveryOptionReachesItsField) {
   Parsed p = parse({"--duration", "200", "--pitch=-3.5", "--grain", "2000", "--spacing", "10",
                     "--xfade=0", "--dur-rnd", "11", "--pitch-rnd", "12", "--grain-rnd", "13",
-                    "--no-interpolation", "--equal-power", "--reverse", "--curves", "c.txt",
-                    "--seed", "4294967295", "-q", "-v", "in.wav", "out.wav"});
+                    "--no-interpolation", "--equal-power", "--reverse", "--seed", "4294967295",
+                    "-q", "-v", "-f", "in.wav", "out.wav"});
   ASSERT_EQ(p.result, ParseResult::kRun) << p.message;
   const RenderOptions& o = p.options;
-  EXPECT_EQ(o.duration, 200);
-  EXPECT_EQ(o.pitchCents, -350);
-  EXPECT_EQ(o.grainMs, 2000);
-  EXPECT_EQ(o.spacing, 10);
-  EXPECT_EQ(o.xfade, 0);
-  EXPECT_EQ(o.durRandom, 11);
-  EXPECT_EQ(o.pitchRandom, 12);
-  EXPECT_EQ(o.grainRandom, 13);
+  EXPECT_EQ(paramOption(o, kParamDuration), 200);
+  EXPECT_EQ(paramOption(o, kParamPitch), -350);
+  EXPECT_EQ(paramOption(o, kParamGrain), 2000);
+  EXPECT_EQ(paramOption(o, kParamSpacing), 10);
+  EXPECT_EQ(paramOption(o, kParamXfade), 0);
+  EXPECT_EQ(paramOption(o, kParamDurRandom), 11);
+  EXPECT_EQ(paramOption(o, kParamPitchRandom), 12);
+  EXPECT_EQ(paramOption(o, kParamGrainRandom), 13);
+  for (bool given : o.given) EXPECT_TRUE(given);
   EXPECT_FALSE(o.interpolation);
   EXPECT_TRUE(o.equalPower);
   EXPECT_TRUE(o.reverse);
-  EXPECT_STREQ(o.curvesPath, "c.txt");
   EXPECT_TRUE(o.hasSeed);
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_TRUE(o.quiet);
   EXPECT_TRUE(o.verbose);
+  EXPECT_TRUE(o.force);
   EXPECT_STREQ(o.input, "in.wav");
   EXPECT_STREQ(o.output, "out.wav");
+
+  p = parse({"--curves", "c.txt", "--spacing", "5", "--force", "in.wav"});
+  ASSERT_EQ(p.result, ParseResult::kRun) << p.message;
+  EXPECT_STREQ(p.options.curvesPath, "c.txt");
+  EXPECT_EQ(paramOption(p.options, kParamSpacing), 5);
+  EXPECT_TRUE(p.options.force);
+}
+
+// The curves replace these three for the whole sound: a value given for one
+// of them would be dropped without a word.
+TEST(RenderOptions, CurvesCannotBeCombinedWithWhatTheyReplace) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--curves", "c.txt", "--pitch", "0", "in.wav"},
+       "--curves and --pitch cannot be combined: the pitch curve replaces it"},
+      {{"--duration=150", "--curves=c.txt", "in.wav"},
+       "--curves and --duration cannot be combined: the duration curve replaces it"},
+      {{"--grain", "80", "--curves", "c.txt", "in.wav"},
+       "--curves and --grain cannot be combined: the grain curve replaces it"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    EXPECT_EQ(p.result, ParseResult::kUsageError) << c.message;
+    EXPECT_EQ(p.message, c.message);
+  }
+}
+
+// --help states each range as the parameter table has it.
+TEST(RenderOptions, HelpShowsTheTablesRangesAndDefaults) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  printRenderUsage(out);
+  std::fclose(out);
+  const std::string usage(text, size);
+  std::free(text);
+  for (const char* line : {
+           "\n  --duration pct     output length, 25 to 1000 (100)\n",
+           "\n  --pitch st         semitones, -24 to 24, to the nearest cent (0)\n",
+           "\n  --grain ms         grain length, 1 to 2000 (80)\n",
+           "\n  --xfade pct        crossfade length, 0 to 100 (100)\n",
+           "\n  --grain-rnd pct    grain length randomisation, 0 to 100 (0)\n",
+       }) {
+    EXPECT_NE(usage.find(line), std::string::npos) << line << usage;
+  }
+  EXPECT_EQ(usage.rfind("usage: zem-render [options] input [output]\n", 0), 0u);
 }
 
 TEST(RenderOptions, PitchIsRoundedToTheNearestCentAsWritten) {
@@ -81,7 +140,7 @@ TEST(RenderOptions, PitchIsRoundedToTheNearestCentAsWritten) {
   for (const Case& c : cases) {
     Parsed p = parse({"--pitch", c.text, "in.wav"});
     ASSERT_EQ(p.result, ParseResult::kRun) << c.text << ": " << p.message;
-    EXPECT_EQ(p.options.pitchCents, c.cents) << c.text;
+    EXPECT_EQ(paramOption(p.options, kParamPitch), c.cents) << c.text;
   }
 }
 

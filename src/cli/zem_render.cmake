@@ -1,5 +1,6 @@
 zem_library(zem_render_cli
-  SOURCES render_options.cpp curves_file.cpp progress_bar.cpp source_info.cpp
+  SOURCES render_options.cpp curves_file.cpp progress_bar.cpp source_info.cpp stop_signals.cpp
+          input_stream.cpp fresh_seed.cpp shell_word.cpp
   DEPS zem_render)
 
 add_executable(zem-render zem_render_main.cpp)
@@ -9,4 +10,18 @@ target_compile_definitions(zem-render PRIVATE ZEM_VERSION="${PROJECT_VERSION}")
 zem_test(render_options_test.cpp LIBS zem_render_cli)
 zem_test(curves_file_test.cpp LIBS zem_render_cli)
 zem_test(progress_bar_test.cpp LIBS zem_render_cli)
+zem_test(shell_word_test.cpp LIBS zem_render_cli)
 zem_test(zem_render_test.cpp LIBS zem_render_cli ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")
+
+# What a user's or packager's `cmake --install` puts in place: the program and
+# its manual page, which carries the project's version.
+include(GNUInstallDirs)
+configure_file(zem-render.1.in zem-render.1 @ONLY)
+install(TARGETS zem-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zem-render.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(ZEM_TESTS)
+  add_test(NAME zem_render_install_test
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zem_render_install_test.sh ${CMAKE_COMMAND}
+      ${PROJECT_BINARY_DIR})
+  set_tests_properties(zem_render_install_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endif()

@@ -3,7 +3,7 @@
 # device library follows zem_playback, whose calls it resolves.
 zem_library(zem_live_player
   SOURCES live_player.cpp play_position.cpp
-  DEPS zem_playback zem_audio_device_desktop zem_platform_headless)
+  DEPS zem_render_cli zem_playback zem_audio_device_desktop zem_platform_headless)
 target_link_libraries(zem-render PRIVATE zem_live_player)
 
 zem_test(play_position_test.cpp LIBS zem_live_player)

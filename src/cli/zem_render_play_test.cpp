@@ -150,15 +150,15 @@ TEST_F(ZemRenderPlay, FailsWithoutAnAudioDeviceAndRefusesAnOutput) {
       << usage.err;
 }
 
-// At the pace of a real device a long output is cut short by either signal,
-// long before its end.
-TEST_F(ZemRenderPlay, CtrlCOrSigtermStopsAtOnce) {
+// At the pace of a real device a long output is cut short by any stop
+// signal, long before its end.
+TEST_F(ZemRenderPlay, AStopSignalStopsAtOnce) {
   dir_.write("in.wav", test::pcm16Wave(2, 44100, test::testSignal(441000, 2)));
   struct Case {
     int signal;
     int status;
   };
-  for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+  for (const Case& c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
     SCOPED_TRACE(c.signal);
     unlink((dir_.path() + "/played.raw").c_str());
     const pid_t pid = start(dir_, {"--play", "in.wav"}, diskAudio("46"));

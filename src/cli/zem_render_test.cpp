@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,18 +56,32 @@ const char* binary() {
   return path != nullptr ? path : "zem-render";
 }
 
-// Starts zem-render in `dir` with stdout and stderr going to files there, or
-// stderr to the terminal `terminal` when one is named.
-pid_t start(const TempDir& dir, const std::vector<std::string>& args,
-            const char* terminal = nullptr) {
+// Where the program's standard streams go: by default stdin is the test's,
+// stdout and stderr are files in the directory.
+struct Streams {
+  const char* terminal = nullptr;  // stderr to this terminal
+  int in = -1;                     // stdin from this descriptor
+  const char* out = nullptr;       // stdout to this file; "" closes it
+  const char* tmpdir = nullptr;    // TMPDIR for the program
+};
+
+// Starts zem-render in `dir`.
+pid_t start(const TempDir& dir, const std::vector<std::string>& args, const Streams& streams = {}) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    int out = ::open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = terminal != nullptr ? ::open(terminal, O_WRONLY | O_NOCTTY)
-                                  : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
+    if (streams.in >= 0) dup2(streams.in, 0);
+    int err = streams.terminal != nullptr ? ::open(streams.terminal, O_WRONLY | O_NOCTTY)
+                                          : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
+    if (streams.out != nullptr && streams.out[0] == '\0') {
+      ::close(1);
+    } else {
+      int out = ::open(streams.out != nullptr ? streams.out : ".stdout",
+                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+    }
+    if (streams.tmpdir != nullptr) setenv("TMPDIR", streams.tmpdir, 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -90,8 +105,8 @@ Outcome finish(const TempDir& dir, pid_t pid) {
   return outcome;
 }
 
-Outcome run(const TempDir& dir, const std::vector<std::string>& args) {
-  return finish(dir, start(dir, args));
+Outcome run(const TempDir& dir, const std::vector<std::string>& args, const Streams& streams = {}) {
+  return finish(dir, start(dir, args, streams));
 }
 
 std::vector<std::string> files(const TempDir& dir) {
@@ -137,6 +152,8 @@ TEST_F(ZemRender, BadUsageExitsWithTwoAndNamesTheOption) {
       {{"--pitch", "30", "Loop.WAV"}, "zem-render: --pitch takes semitones from -24 to 24"},
       {{"--bogus", "Loop.WAV"}, "zem-render: unknown option --bogus"},
       {{}, "zem-render: no input file given"},
+      {{"--curves", "c.txt", "--pitch", "2", "Loop.WAV"},
+       "zem-render: --curves and --pitch cannot be combined: the pitch curve replaces it"},
   };
   for (const Case& c : cases) {
     Outcome o = run(dir_, c.args);
@@ -156,9 +173,10 @@ TEST_F(ZemRender, LoadFailuresExitWithOneAndTheLoadersMessage) {
     const char* err;
   };
   const Case cases[] = {
-      {"missing.wav", "zem-render: cannot open file\n"},
-      {"junk.wav", "zem-render: malformed wave file\n"},
-      {"three.wav", "zem-render: unsupported wave file\n"},
+      {"missing.wav", "zem-render: missing.wav: cannot open file (No such file or directory)\n"},
+      {"junk.wav", "zem-render: junk.wav: malformed wave file\n"},
+      {"three.wav", "zem-render: three.wav: unsupported wave file\n"},
+      {".", "zem-render: .: cannot open file (Is a directory)\n"},
   };
   for (const Case& c : cases) {
     Outcome o = run(dir_, {c.input, "out.wav"});
@@ -280,7 +298,7 @@ TEST_F(ZemRender, ABadCurvesFileIsRefusedWithItsLineNumber) {
             "smooth)\n");
   Outcome missing = run(dir_, {"--curves", "nope.txt", "Loop.WAV", "out.wav"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "zem-render: nope.txt: cannot open file\n");
+  EXPECT_EQ(missing.err, "zem-render: nope.txt: cannot open file (No such file or directory)\n");
   EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "curves.txt"}));
 }
 
@@ -309,7 +327,7 @@ TEST_F(ZemRender, WithoutAnOutputTheDefaultNameIsUsedInTheCurrentDirectory) {
 TEST_F(ZemRender, ARenderFailureExitsWithOne) {
   Outcome o = run(dir_, {"Loop.WAV", "missing/out.wav"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "zem-render: cannot write file\n");
+  EXPECT_EQ(o.err, "zem-render: missing/out.wav: cannot write file (No such file or directory)\n");
   EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV"}));
 }
 
@@ -322,7 +340,9 @@ std::string runOnTerminal(const TempDir& dir, const std::vector<std::string>& ar
     ADD_FAILURE() << "no pseudo-terminal";
     return text;
   }
-  pid_t pid = start(dir, args, ptsname(master));
+  Streams streams;
+  streams.terminal = ptsname(master);
+  pid_t pid = start(dir, args, streams);
   // Read while it runs: a full terminal buffer would block the program.
   char buffer[4096];
   for (;;) {
@@ -351,8 +371,9 @@ TEST_F(ZemRender, DrawsAProgressBarOnlyOnATerminalAndNotWhenQuiet) {
 }
 
 // A silent input of about 1 GB, sparse on disk, takes the renderer long
-// enough to be interrupted while its temporary file is open.
-TEST_F(ZemRender, CtrlCCancelsAndLeavesTheTargetAlone) {
+// enough to be stopped while its temporary file is open. Ctrl+C, `timeout`
+// (SIGTERM) and a closed terminal (SIGHUP) all cancel the same way.
+TEST_F(ZemRender, StopSignalsCancelAndLeaveTheTargetAlone) {
   const std::uint32_t dataBytes = 1000000000u;
   Bytes header =
       test::WaveBuilder().fmt(test::pcmFmt(1, 16)).chunkSized("data", dataBytes, {}).bytes();
@@ -360,26 +381,349 @@ TEST_F(ZemRender, CtrlCCancelsAndLeavesTheTargetAlone) {
   ASSERT_EQ(truncate(big.c_str(), static_cast<off_t>(header.size() + dataBytes)), 0);
   dir_.write("target.wav", Bytes{'o', 'l', 'd'});
 
-  pid_t pid = start(dir_, {"big.wav", "target.wav"});
-  // Wait until the temporary file exists and is being written.
-  bool writing = false;
-  for (int i = 0; i < 2000 && !writing; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (const std::string& name : files(dir_)) {
-      struct stat info;
-      if (name.rfind("ZME", 0) == 0 && stat((dir_.path() + "/" + name).c_str(), &info) == 0 &&
-          info.st_size > 0) {
-        writing = true;
+  struct Case {
+    int signal;
+    int status;
+  };
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
+    pid_t pid = start(dir_, {"big.wav", "target.wav"});
+    // Wait until the temporary file exists and is being written.
+    bool writing = false;
+    for (int i = 0; i < 2000 && !writing; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (const std::string& name : files(dir_)) {
+        struct stat info;
+        if (name.rfind("ZME", 0) == 0 && stat((dir_.path() + "/" + name).c_str(), &info) == 0 &&
+            info.st_size > 0) {
+          writing = true;
+        }
       }
     }
+    EXPECT_TRUE(writing) << c.signal;
+    kill(pid, c.signal);
+    Outcome o = finish(dir_, pid);
+    EXPECT_EQ(o.status, c.status) << c.signal;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "big.wav", "target.wav"}));
+    EXPECT_EQ(dir_.read("target.wav"), (Bytes{'o', 'l', 'd'}));
   }
-  EXPECT_TRUE(writing);
-  kill(pid, SIGINT);
+}
+
+// True once `pid` has its stop-signal handlers and sleeps, which after that
+// point can only be the wait the test wants it in.
+bool waitsWithHandlers(pid_t pid) {
+  const std::string status = slurp("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t caught = status.find("SigCgt:\t");
+  const std::size_t state = status.find("State:\t");
+  if (caught == std::string::npos || state == std::string::npos) return false;
+  const unsigned long long mask = std::strtoull(status.c_str() + caught + 8, nullptr, 16);
+  const unsigned long long wanted =
+      (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1));
+  return (mask & wanted) == wanted && status[state + 7] == 'S';
+}
+
+// The exit of `pid` within ten seconds, or a failure and a kill.
+Outcome finishSoon(const TempDir& dir, pid_t pid) {
+  for (int i = 0; i < 2000; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      Outcome outcome;
+      outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      outcome.err = slurp(dir.path() + "/.stderr");
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ADD_FAILURE() << "still waiting after ten seconds";
+  kill(pid, SIGKILL);
+  return finish(dir, pid);
+}
+
+// A named pipe that nobody writes to keeps an open waiting forever, and a
+// standard input that stays silent keeps a read waiting; a stop signal must
+// end either wait, for the input as for the curves file.
+TEST_F(ZemRender, AStopSignalEndsTheWaitForAPipe) {
+  ASSERT_EQ(mkfifo((dir_.path() + "/pipe").c_str(), 0600), 0);
+  int silent[2];  // a pipe whose writer never writes nor closes
+  ASSERT_EQ(pipe2(silent, O_CLOEXEC), 0);
+  struct Case {
+    std::vector<std::string> args;
+    int signal;
+  };
+  const Case cases[] = {
+      {{"pipe", "out.wav"}, SIGINT},
+      {{"--info", "pipe"}, SIGTERM},
+      {{"--curves", "pipe", "Loop.WAV", "out.wav"}, SIGINT},
+      {{"-", "out.wav"}, SIGHUP},
+      {{"--curves", "-", "Loop.WAV", "out.wav"}, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    Streams streams;
+    streams.in = silent[0];
+    pid_t pid = start(dir_, c.args, streams);
+    bool waiting = false;
+    for (int i = 0; i < 2000 && !waiting; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      waiting = waitsWithHandlers(pid);
+    }
+    EXPECT_TRUE(waiting) << c.args[0];
+    kill(pid, c.signal);
+    Outcome o = finishSoon(dir_, pid);
+    EXPECT_EQ(o.status, 128 + c.signal) << c.args[0];
+    EXPECT_EQ(o.err, "") << c.args[0];
+  }
+  ::close(silent[0]);
+  ::close(silent[1]);
+  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "pipe"}));
+}
+
+// Feeds `bytes` into a pipe from a thread of its own and gives the reading
+// end to the program, as a shell's pipeline would.
+class Feeder {
+ public:
+  explicit Feeder(Bytes bytes) : bytes_(std::move(bytes)) {
+    // Close-on-exec: a program that inherited the writing end would wait
+    // for its own end of the stream forever.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+    thread_ = std::thread([this] {
+      std::size_t done = 0;
+      while (done < bytes_.size()) {
+        ssize_t n = write(writeEnd_, bytes_.data() + done, bytes_.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::close(writeEnd_);
+    });
+  }
+  ~Feeder() {
+    closeReadEnd();
+    thread_.join();
+  }
+  int readEnd() const { return readEnd_; }
+  // The test's copy; the program has its own as stdin.
+  void closeReadEnd() {
+    if (readEnd_ >= 0) ::close(readEnd_);
+    readEnd_ = -1;
+  }
+
+ private:
+  Bytes bytes_;
+  int readEnd_ = -1;
+  int writeEnd_ = -1;
+  std::thread thread_;
+};
+
+// A pipe cannot seek: it is copied aside first, and renders exactly like the
+// file it came from. The copy has no name, so nothing of it stays behind.
+TEST_F(ZemRender, AnInputFromAPipeRendersLikeTheFile) {
+  ASSERT_EQ(run(dir_, {"--seed", "5", "--pitch-rnd", "40", "Loop.WAV", "file.wav"}).status, 0);
+  const std::string spool = dir_.path() + "/spool";
+  ASSERT_EQ(mkdir(spool.c_str(), 0700), 0);
+  const Bytes input = dir_.read("Loop.WAV");
+  struct Case {
+    std::vector<std::string> args;  // with {} for the pipe's name, as <(...) gives
+    const char* output;
+  };
+  const Case cases[] = {
+      {{"--seed", "5", "--pitch-rnd", "40", "-", "stdin.wav"}, "stdin.wav"},
+      {{"--seed", "5", "--pitch-rnd", "40", "{}", "named.wav"}, "named.wav"},
+  };
+  for (const Case& c : cases) {
+    Feeder feeder(input);
+    std::vector<std::string> args = c.args;
+    for (std::string& a : args) {
+      if (a == "{}") a = "/dev/fd/0";
+    }
+    Streams streams;
+    streams.in = feeder.readEnd();
+    streams.tmpdir = spool.c_str();
+    pid_t pid = start(dir_, args, streams);
+    feeder.closeReadEnd();
+    Outcome o = finish(dir_, pid);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(dir_.read(c.output) == dir_.read("file.wav")) << c.output;
+    DIR* d = opendir(spool.c_str());
+    int entries = 0;
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+    EXPECT_EQ(entries, 0) << c.output;
+  }
+  // The standard input has no file name to take a default name from.
+  Feeder feeder(input);
+  Streams streams;
+  streams.in = feeder.readEnd();
+  pid_t pid = start(dir_, {"-q", "-"}, streams);
+  feeder.closeReadEnd();
+  ASSERT_EQ(finish(dir_, pid).status, 0);
+  EXPECT_EQ(dir_.read("audio_100-0-3528.wav").size(), 44u + 30000u * 4);
+
+  // A file given as the standard input ("- < file") seeks as it is.
+  const int file = ::open(input_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  Streams redirected;
+  redirected.in = file;
+  redirected.tmpdir = spool.c_str();
+  Outcome o = run(dir_, {"--seed", "5", "--pitch-rnd", "40", "-", "redirected.wav"}, redirected);
+  ::close(file);
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(dir_.read("redirected.wav") == dir_.read("file.wav"));
+}
+
+TEST_F(ZemRender, InfoReadsAPipeAndReportsAFailedStdout) {
+  Feeder feeder(dir_.read("Loop.WAV"));
+  Streams streams;
+  streams.in = feeder.readEnd();
+  pid_t pid = start(dir_, {"--info", "/dev/stdin"}, streams);
+  feeder.closeReadEnd();
   Outcome o = finish(dir_, pid);
-  EXPECT_EQ(o.status, 130);
-  EXPECT_EQ(o.err, "");
-  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "big.wav", "target.wav"}));
-  EXPECT_EQ(dir_.read("target.wav"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("format: pcm16\nchannels: 2\nrate: 44100\nframes: 30000\n", 0), 0u)
+      << o.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"--info", "Loop.WAV"},
+       "/dev/full",
+       "zem-render: standard output: cannot write file (No space left on device)\n"},
+      {{"--help"},
+       "/dev/full",
+       "zem-render: standard output: cannot write file (No space left on device)\n"},
+      {{"--info", "Loop.WAV"},
+       "",
+       "zem-render: standard output: cannot write file (Bad file descriptor)\n"},
+  };
+  for (const Case& c : cases) {
+    Streams to;
+    to.out = c.out;
+    Outcome failed = run(dir_, c.args, to);
+    EXPECT_EQ(failed.status, 1) << c.args[0] << " > " << c.out;
+    EXPECT_EQ(failed.err, c.err) << c.args[0] << " > " << c.out;
+  }
+}
+
+// Curves arrive through a pipe as well as from a file, <(...) included.
+TEST_F(ZemRender, CurvesFromAPipeAreReadWhole) {
+  const std::string text = "pitch 0 -0.25 smooth\npitch 1 0.25 linear\n";
+  dir_.write("curves.txt", Bytes(text.begin(), text.end()));
+  ASSERT_EQ(run(dir_, {"--curves", "curves.txt", "--seed", "9", "Loop.WAV", "file.wav"}).status, 0);
+  for (const std::string name : {"-", "/dev/fd/0"}) {
+    Feeder feeder(Bytes(text.begin(), text.end()));
+    Streams streams;
+    streams.in = feeder.readEnd();
+    pid_t pid = start(dir_, {"--curves", name, "--seed", "9", "Loop.WAV", "pipe.wav"}, streams);
+    feeder.closeReadEnd();
+    Outcome o = finish(dir_, pid);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(dir_.read("pipe.wav") == dir_.read("file.wav")) << name;
+  }
+}
+
+// Without OUTPUT the name is made up, and two inputs (or an input and its
+// own render) can make up the same one: nothing existing is replaced then.
+TEST_F(ZemRender, TheDefaultNameNeverReplacesAFileUnlessForced) {
+  ASSERT_EQ(run(dir_, {"-q", "--pitch-rnd", "50", "--seed", "1", "Loop.WAV"}).status, 0);
+  const Bytes first = dir_.read("loop_100-0-3528.wav");
+  Outcome again = run(dir_, {"-q", "--pitch-rnd", "50", "--seed", "2", "Loop.WAV"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "zem-render: loop_100-0-3528.wav: file exists (give -f to replace it)\n");
+  EXPECT_TRUE(dir_.read("loop_100-0-3528.wav") == first);
+
+  Outcome forced = run(dir_, {"-q", "--pitch-rnd", "50", "-f", "--seed", "2", "Loop.WAV"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_FALSE(dir_.read("loop_100-0-3528.wav") == first);
+
+  // The first 16 characters of this input's name make its own default name.
+  const std::string self = "interview_take_0_200-0-3528.wav";
+  dir_.write(self, dir_.read("Loop.WAV"));
+  Outcome own = run(dir_, {"-q", "--duration", "200", self});
+  EXPECT_EQ(own.status, 1);
+  EXPECT_EQ(own.err, "zem-render: " + self + ": file exists (give -f to replace it)\n");
+  EXPECT_TRUE(dir_.read(self) == dir_.read("Loop.WAV"));
+
+  // A name the user gives replaces as asked.
+  Outcome given = run(dir_, {"-q", "--seed", "3", "Loop.WAV", "loop_100-0-3528.wav"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", self, "loop_100-0-3528.wav"}));
+}
+
+TEST_F(ZemRender, APipeAsOutputIsRefusedAndLeftAlone) {
+  const std::string pipePath = dir_.path() + "/pipe";
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+  Outcome o = run(dir_, {"-q", "Loop.WAV", "pipe"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "zem-render: pipe: cannot write file\n");
+  struct stat info;
+  ASSERT_EQ(lstat(pipePath.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", "pipe"}));
+}
+
+// Renders started together used to share a seed taken from the clock.
+TEST_F(ZemRender, RendersStartedTogetherGetTheirOwnSeeds) {
+  constexpr int kRenders = 8;
+  std::vector<std::unique_ptr<TempDir>> dirs;
+  std::vector<pid_t> pids;
+  for (int i = 0; i < kRenders; ++i) {
+    dirs.push_back(std::make_unique<TempDir>());
+    pids.push_back(start(*dirs.back(), {"-v", "--pitch-rnd", "50", input_, "out.wav"}));
+  }
+  std::set<std::string> seeds;
+  for (int i = 0; i < kRenders; ++i) {
+    Outcome o = finish(*dirs[i], pids[i]);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::size_t at = o.err.find(" --seed ");
+    ASSERT_NE(at, std::string::npos) << o.err;
+    seeds.insert(o.err.substr(at + 8, o.err.find('\n', at) - at - 8));
+  }
+  EXPECT_EQ(seeds.size(), static_cast<std::size_t>(kRenders));
+}
+
+// -v prints a line to paste back: names are quoted for the shell, and with
+// curves it leaves out what the curves replace.
+TEST_F(ZemRender, VerboseQuotesNamesAndShowsWhatTheCurvesReplace) {
+  const std::string text = "grain 0 0.5 linear\ngrain 1 0.5 linear\n";
+  dir_.write("my curves.txt", Bytes(text.begin(), text.end()));
+  Outcome o = run(dir_, {"-v", "--seed", "4", "--curves", "my curves.txt", "Loop.WAV", "it's.wav"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err,
+            "zem-render: settings --spacing 0 --xfade 100 --dur-rnd 0 --pitch-rnd 0 --grain-rnd 0"
+            " --curves 'my curves.txt' --seed 4\n"
+            "zem-render: writing 'it'\\''s.wav'\n");
+  // The default name says that curves made the render.
+  Outcome named = run(dir_, {"-q", "--curves", "my curves.txt", "Loop.WAV"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(files(dir_),
+            (std::vector<std::string>{"Loop.WAV", "it's.wav", "loop_curves.wav", "my curves.txt"}));
+}
+
+// The deep folder's paths are far beyond the 260 bytes a fixed buffer once
+// held; a path beyond the system's own limit fails and is never cut.
+TEST_F(ZemRender, DeepPathsWorkAndTooLongOnesFailCleanly) {
+  std::string deep = dir_.path();
+  while (deep.size() < 400) {
+    deep += "/" + std::string(50, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  dir_.write(deep.substr(dir_.path().size() + 1) + "/in.wav", dir_.read("Loop.WAV"));
+  Outcome o = run(dir_, {"-q", "--seed", "3", deep + "/in.wav", deep + "/out.wav"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dir_.read(deep.substr(dir_.path().size() + 1) + "/out.wav").size(), 44u + 30000u * 4);
+
+  const std::string tooLong = deep + "/" + std::string(4096, 'x') + ".wav";
+  Outcome in = run(dir_, {"-q", tooLong, "out.wav"});
+  EXPECT_EQ(in.status, 1);
+  EXPECT_EQ(in.err, "zem-render: " + tooLong + ": cannot open file (File name too long)\n");
+  Outcome out = run(dir_, {"-q", "Loop.WAV", tooLong});
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.err, "zem-render: " + tooLong + ": cannot write file (File name too long)\n");
+  EXPECT_EQ(files(dir_), (std::vector<std::string>{"Loop.WAV", std::string(50, 'd')}));
 }
 
 }  // namespace

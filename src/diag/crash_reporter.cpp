@@ -4,18 +4,20 @@
 #include <cstring>
 
 #include "diag/report_stream.h"
+#include "platform/file.h"
 
 namespace zem {
 
 namespace {
 
-constexpr std::size_t kMaxDirectory = 243;
 constexpr std::size_t kMaxName = 8;
+// Room for the "/", the name and ".CRASH" after the directory.
+constexpr std::size_t kMaxDirectory = platform::kPathSize - 1 - 1 - kMaxName - 6;
 constexpr std::size_t kMaxTitle = 95;
 constexpr std::uintptr_t kHeaderPage = 4096;
 constexpr std::uintptr_t kStackWalkBytes = 8192;
 
-char gReportPath[260];
+char gReportPath[platform::kPathSize];
 char gReportTitle[kMaxTitle + 1];
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace zem {
 
 // The report goes to "<directory>/<NAME>.CRASH" (the first 8 characters of
 // name, upper-cased; no separator when directory is empty) and starts with
-// the title (at most 95 characters). A directory longer than 243 characters
-// is refused rather than cut, since a cut path names another place. Returns
+// the title (at most 95 characters). A directory too long for the path to fit
+// in platform::kPathSize is refused rather than cut, since a cut path names
+// another place. Returns
 // whether the reporter is in place.
 bool installCrashReporter(const char* directory, const char* name, const char* title);
 

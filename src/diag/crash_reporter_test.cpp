@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file.h"
+
 namespace zem {
 namespace {
 
@@ -101,6 +103,8 @@ class CrashReporterTest : public ::testing::Test {
 };
 
 TEST(CrashReportPath, IsBuiltFromDirectoryAndName) {
+  // The longest directory whose report path still fits, terminator included.
+  const std::size_t kLongest = platform::kPathSize - 1 - std::strlen("/AVERYLON.CRASH");
   struct Case {
     std::string directory;
     const char* name;
@@ -114,14 +118,14 @@ TEST(CrashReportPath, IsBuiltFromDirectoryAndName) {
       {"d", "averylongname", "d/AVERYLON.CRASH"},
       {"d", "Mixed-1z", "d/MIXED-1Z.CRASH"},
       {"d", "", "d/.CRASH"},
-      {std::string(243, 'a'), "zem", std::string(243, 'a') + "/ZEM.CRASH"},
+      {std::string(kLongest, 'a'), "averylongname", std::string(kLongest, 'a') + "/AVERYLON.CRASH"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(installCrashReporter(c.directory.c_str(), c.name, "zem")) << c.directory;
     EXPECT_EQ(crashReportPath(), c.expected);
   }
   // A cut directory would name some other place.
-  EXPECT_FALSE(installCrashReporter(std::string(244, 'a').c_str(), "zem", "zem"));
+  EXPECT_FALSE(installCrashReporter(std::string(kLongest + 1, 'a').c_str(), "zem", "zem"));
   EXPECT_STREQ(crashReportPath(), "");
 }
 

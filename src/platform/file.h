@@ -3,10 +3,15 @@
 // streams need them. Every call reports failure as false (or kNoFile) and
 // never throws; errno is left as the system set it.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 namespace zem::platform {
+
+// Room for any path the system accepts, terminator included. Paths are
+// never cut to fit: one that does not fit fails.
+inline constexpr std::size_t kPathSize = PATH_MAX;
 
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;

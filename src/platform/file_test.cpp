@@ -1,10 +1,13 @@
 #include "platform/file.h"
+#include "platform/file_target.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +125,83 @@ TEST_F(TempDir, RenameReplacesAndAttributesFollowWriteBits) {
   EXPECT_TRUE(syncDirectory(dir_.c_str()));
   EXPECT_TRUE(deleteFile(to.c_str()));
   EXPECT_FALSE(deleteFile(to.c_str()));
+}
+
+// Links are followed to the file they name, relative ones from their own
+// folder; what is not a regular file is told apart.
+TEST_F(TempDir, AWriteTargetIsFoundThroughLinksAndKnownByKind) {
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  const int fd = ::open(path("sub/real.wav").c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_EQ(chmod(path("sub/real.wav").c_str(), 0640), 0);
+  ASSERT_EQ(symlink("sub/real.wav", path("rel").c_str()), 0);
+  ASSERT_EQ(symlink(path("rel").c_str(), path("abs").c_str()), 0);
+  ASSERT_EQ(symlink("../nowhere.wav", path("sub/dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("fifo", path("to-fifo").c_str()), 0);
+  struct Case {
+    const char* name;
+    std::string want;
+    TargetKind kind;
+    std::uint32_t permissions;
+  } cases[] = {
+      {"new.wav", path("new.wav"), TargetKind::kMissing, 0},
+      {"sub/real.wav", path("sub/real.wav"), TargetKind::kRegular, 0640},
+      {"rel", path("sub/real.wav"), TargetKind::kRegular, 0640},
+      {"abs", path("sub/real.wav"), TargetKind::kRegular, 0640},
+      {"sub/dangling", path("nowhere.wav"), TargetKind::kMissing, 0},
+      {"fifo", path("fifo"), TargetKind::kOther, 0600},
+      {"to-fifo", path("fifo"), TargetKind::kOther, 0600},
+      {"sub", path("sub"), TargetKind::kOther, 0755},
+  };
+  for (const Case& c : cases) {
+    char out[kPathSize];
+    WriteTarget target;
+    ASSERT_TRUE(resolveWriteTarget(path(c.name).c_str(), out, sizeof out, target)) << c.name;
+    EXPECT_EQ(out, c.want) << c.name;
+    EXPECT_EQ(target.kind, c.kind) << c.name;
+    if (c.kind != TargetKind::kMissing) {
+      EXPECT_EQ(target.permissions, c.permissions) << c.name;
+    }
+  }
+}
+
+TEST_F(TempDir, AWriteTargetFailsForLinkLoopsAndPathsThatDoNotFit) {
+  ASSERT_EQ(symlink("b", path("a").c_str()), 0);
+  ASSERT_EQ(symlink("a", path("b").c_str()), 0);
+  char out[kPathSize];
+  WriteTarget target;
+  EXPECT_FALSE(resolveWriteTarget(path("a").c_str(), out, sizeof out, target));
+  EXPECT_EQ(errno, ELOOP);
+  char small[8];
+  EXPECT_FALSE(resolveWriteTarget(path("x.wav").c_str(), small, sizeof small, target));
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  const std::string tooLong = dir_ + "/" + std::string(kPathSize, 'x');
+  EXPECT_FALSE(resolveWriteTarget(tooLong.c_str(), out, sizeof out, target));
+  EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+TEST_F(TempDir, RenameWithoutReplaceLeavesAnExistingFileAlone) {
+  const std::string from = path("from");
+  const std::string to = path("to");
+  for (const std::string& p : {from, to}) {
+    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  EXPECT_FALSE(renameFileNoReplace(from.c_str(), to.c_str()));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(access(from.c_str(), F_OK), 0);
+  ASSERT_EQ(unlink(to.c_str()), 0);
+  EXPECT_TRUE(renameFileNoReplace(from.c_str(), to.c_str()));
+  EXPECT_EQ(access(from.c_str(), F_OK), -1);
+  EXPECT_EQ(access(to.c_str(), F_OK), 0);
+
+  EXPECT_TRUE(setFilePermissions(to.c_str(), 0604));
+  struct stat info;
+  ASSERT_EQ(stat(to.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 TEST(ExecutableDirectory, IsTheTestBinarysFolder) {

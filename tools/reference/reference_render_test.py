@@ -231,7 +231,7 @@ MAIN_SETS = [
                     '--xfade', '60', '--dur-rnd', '50', '--pitch-rnd', '50',
                     '--grain-rnd', '50', '--equal-power', '--reverse', '--seed', '30']),
     ('curves all shapes', ['@all_shapes', '--seed', '31']),
-    ('curves pitch only', ['@pitch_only', '--duration', '400', '--seed', '32']),
+    ('curves pitch only', ['@pitch_only', '--seed', '32']),
     ('curves flat duration', ['@duration_flat', '--seed', '33']),
     ('curves grain extremes random', ['@grain_extremes', '--dur-rnd', '70',
                                       '--pitch-rnd', '30', '--grain-rnd', '90',
@@ -320,7 +320,7 @@ def run_case(zem_render, work, input_path, args, curves_files=CURVES_FILES):
     proc = subprocess.run([zem_render, '-q'] + options_args + [input_path, out_path],
                           capture_output=True, text=True)
     if expected is None:
-        if proc.returncode == 1 and proc.stderr == 'zem-render: output too large\n':
+        if proc.returncode == 1 and proc.stderr == 'zem-render: %s: output too large\n' % out_path:
             return None
         return 'expected "output too large" and status 1, got status %d: %s' % (
             proc.returncode, proc.stderr.strip())
@@ -380,6 +380,12 @@ def random_case(rng):
             if rng.random() < 0.7:
                 lines += random_curve(rng, name)
         curves = '\n'.join(lines) + '\n'
+        # The curves replace these three; zem-render refuses them together.
+        # They are drawn all the same, so that every later case stays as it was.
+        for option in ('--duration', '--pitch', '--grain'):
+            if option in args:
+                at = args.index(option)
+                del args[at:at + 2]
         args.append('@random')
     args += ['--seed', str(rng.randint(0, 4294967295))]
     return wave, args, curves

@@ -13,6 +13,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/event.h"
+#include "platform/file.h"
 #include "platform/message_loop.h"
 #include "platform/thread.h"
 #include "platform/window.h"
@@ -87,7 +88,7 @@ int run(int argc, char** argv) {
   ThreadHandle thread = owner != nullptr ? startThread(post, &poster) : nullptr;
 
   const FileFilter filters[] = {{"wave audio (*.wav)", "*.wav"}, {"all files", "*.*"}};
-  char name[260] = "";
+  char name[kPathSize] = "";
   DialogResult result;
   const char* mode = argv[1];
   if (std::strcmp(mode, "message") == 0) {

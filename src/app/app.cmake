@@ -19,8 +19,13 @@ zem_library(zem_app
 # The device library follows zem_playback, whose calls it resolves.
 set(ZEM_APP_DESKTOP_LIBS zem_app zem_playback zem_audio_device_desktop zem_platform_desktop
   zem_platform_dialogs_desktop zem_platform_controls_desktop)
-set(ZEM_APP_HEADLESS_LIBS zem_app zem_playback zem_audio_device_headless zem_platform_headless)
+set(ZEM_APP_HEADLESS_LIBS zem_app zem_playback zem_audio_device_headless zem_platform_headless
+  zem_platform_dialogs_headless)
 
 add_executable(zem zem_main.cpp)
 target_link_libraries(zem PRIVATE ${ZEM_APP_DESKTOP_LIBS})
 target_compile_definitions(zem PRIVATE ZEM_VERSION="${PROJECT_VERSION}")
+
+# The whole program on the headless desktop.
+set(ZEM_APP_TEST_ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")
+zem_test(app_commands_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})

@@ -183,6 +183,11 @@ LResult create(Window window) {
   AppState& app = appState();
   platform::acceptDroppedFiles(window, true);
   app.mainWindow = window;
+  app.curvesOn = false;
+  app.curvesInitialised = false;
+  // A window made again in the same process (the tests do) starts from a
+  // clean store, as the program does.
+  for (std::int32_t id = kFirstParamId; id <= kLastParamId; ++id) setParamValue(id, 0);
   storeParamDefaults();
   setGraphFlag(false);
   app.graphWindow = createGraph(window);

@@ -29,3 +29,5 @@ target_compile_definitions(zem PRIVATE ZEM_VERSION="${PROJECT_VERSION}")
 # The whole program on the headless desktop.
 set(ZEM_APP_TEST_ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")
 zem_test(app_commands_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
+zem_test(app_render_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
+add_dependencies(app_render_test zem-render)

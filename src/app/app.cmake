@@ -33,3 +33,4 @@ zem_test(app_render_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_EN
 add_dependencies(app_render_test zem-render)
 zem_test(app_graph_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 add_dependencies(app_graph_test zem-render)
+zem_test(app_layout_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} zem_ui_golden ENV ${ZEM_APP_TEST_ENV})

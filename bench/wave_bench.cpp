@@ -94,10 +94,9 @@ void streamDecode(benchmark::State& state, const char* encoding, const char* nam
   std::vector<std::int16_t> run(8192);
   const std::uint32_t frames = source.reader.frames;
   for (auto _ : state) {
-    const char* message = nullptr;
     for (std::uint32_t f = 0; f < frames; f += 4096) {
       const std::uint32_t n = std::min<std::uint32_t>(4096, frames - f);
-      if (!readFrames16(source.reader, f, n, run.data(), message)) {
+      if (!readFrames16(source.reader, f, n, run.data()).ok()) {
         state.SkipWithError("read failed");
         break;
       }

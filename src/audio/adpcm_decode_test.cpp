@@ -167,8 +167,7 @@ std::vector<std::int16_t> readInRuns(FrameReader& reader, std::uint32_t frames,
   for (std::uint32_t k = 0; k < runs; ++k) {
     const std::uint32_t first = (backwards ? runs - 1 - k : k) * run;
     const std::uint32_t n = std::min(run, frames - first);
-    const char* message = nullptr;
-    if (!readFrames16(reader, first, n, out.data() + std::size_t{first} * channels, message)) {
+    if (!readFrames16(reader, first, n, out.data() + std::size_t{first} * channels).ok()) {
       ADD_FAILURE() << "read of " << n << " frames at " << first << " failed";
       break;
     }
@@ -212,7 +211,7 @@ TEST_F(AdpcmAgainstSox, StreamingReadsAgreeForEveryReadSize) {
 struct OpenedStream {
   AdpcmStream stream;
   std::uint32_t destSize = 0;
-  const char* failure = nullptr;
+  Status status;
 };
 
 OpenedStream openFor(const test::FmtFields& fields) {
@@ -226,32 +225,35 @@ OpenedStream openFor(const test::FmtFields& fields) {
   info.fmtSize = static_cast<std::uint32_t>(fmt.size());
   fmt.resize(fmt.size() + 2, 0);
   OpenedStream opened;
-  opened.failure = openAdpcmStream(info, fmt.data(), opened.stream, opened.destSize);
+  opened.status = openAdpcmStream(info, fmt.data(), opened.stream, opened.destSize);
   return opened;
 }
 
 TEST(AdpcmStream, OpensOnlyLayoutsTheDecodersTake) {
   const OpenedStream ima = openFor(test::adpcmFmt(17, 2, 512));
-  ASSERT_EQ(ima.failure, nullptr);
+  ASSERT_TRUE(ima.status.ok());
   EXPECT_EQ(ima.destSize, 505u * 2 * 2);
   const OpenedStream ms = openFor(test::adpcmFmt(2, 1, 256));
-  ASSERT_EQ(ms.failure, nullptr);
+  ASSERT_TRUE(ms.status.ok());
   EXPECT_EQ(ms.destSize, 500u * 2);
   EXPECT_EQ(ms.stream.coefficientCount, 7u);
   EXPECT_EQ(ms.stream.coefficients[5][1], -208);
 
   test::FmtFields wrongCount = test::adpcmFmt(17, 1, 256);
   wrongCount.extra[2] = 0;  // samples per block not rewritten by validation
-  EXPECT_STREQ(openFor(wrongCount).failure, "adpcm unavailable");
   test::FmtFields pcm = test::pcmFmt(1, 16);
-  EXPECT_STREQ(openFor(pcm).failure, "adpcm unavailable");
+  for (const test::FmtFields& refused : {wrongCount, pcm}) {
+    const Status status = openFor(refused).status;
+    EXPECT_EQ(status.kind, Status::kFailed);
+    EXPECT_STREQ(status.message, "adpcm unavailable");
+  }
 }
 
 TEST(AdpcmBlock, RefusesHeaderIndicesOutsideTheTablesAndWrongSizes) {
   const OpenedStream ima = openFor(test::adpcmFmt(17, 2, 64));
   const OpenedStream ms = openFor(test::adpcmFmt(2, 2, 64));
-  ASSERT_EQ(ima.failure, nullptr);
-  ASSERT_EQ(ms.failure, nullptr);
+  ASSERT_TRUE(ima.status.ok());
+  ASSERT_TRUE(ms.status.ok());
   std::vector<std::int16_t> dst(1024);
   std::uint32_t srcUsed = 0;
   std::uint32_t dstUsed = 0;

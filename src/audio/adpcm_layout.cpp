@@ -62,8 +62,8 @@ std::uint64_t adpcmSamplesForBytes(std::uint32_t bytes, std::uint16_t blockAlign
   return frames;
 }
 
-int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes, AdpcmLayout& layout,
-                  ContinueFn continueFn, void* userData) {
+WaveResult validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes,
+                         AdpcmLayout& layout, ContinueFn continueFn, void* userData) {
   const std::uint16_t tag = info.formatTag;
   const std::uint16_t channels = info.channels;
   const std::uint16_t blockAlign = info.blockAlign;

@@ -23,9 +23,9 @@ std::uint32_t adpcmHeaderFrames(std::uint16_t tag);
 std::uint64_t adpcmSamplesForBytes(std::uint32_t bytes, std::uint16_t blockAlign,
                                    std::uint16_t channels, std::uint16_t tag);
 
-// Returns kWaveOk, kWaveMalformed, kWaveTooLong or kWaveCancelled. Overwrites
+// kWaveOk, kWaveMalformed, kWaveTooLong or kWaveCancelled. Overwrites
 // the samples-per-block word (u16 at 18) of `fmtBytes` with the computed value.
-int validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes, AdpcmLayout& layout,
-                  ContinueFn continueFn, void* userData);
+WaveResult validateAdpcm(WaveFile& file, const WaveInfo& info, std::uint8_t* fmtBytes,
+                         AdpcmLayout& layout, ContinueFn continueFn, void* userData);
 
 }  // namespace zem

@@ -8,6 +8,6 @@ zem_test(curves_test.cpp LIBS zem_params)
 zem_test(settings_snapshot_test.cpp LIBS zem_params zem_wave)
 
 zem_library(zem_engine
-  SOURCES grain_engine.cpp
+  SOURCES grain_engine.cpp grain_runs.cpp
   DEPS zem_params zem_wave)
 zem_test(grain_engine_test.cpp LIBS zem_engine)

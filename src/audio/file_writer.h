@@ -1,6 +1,6 @@
 #pragma once
 // A small buffered writer for the files the renderer produces. Header fields
-// arrive a byte or two at a time and sample blocks arrive 16 KiB at a time:
+// arrive a byte or two at a time and sample blocks arrive 256 KiB at a time:
 // the first kind is collected in the buffer, the second goes straight to the
 // file. Errors are sticky, so a caller may write a whole header and check
 // once.

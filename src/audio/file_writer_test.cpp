@@ -1,13 +1,12 @@
 #include "audio/file_writer.h"
+#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace zem {
@@ -15,16 +14,6 @@ namespace {
 
 class FileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem_writer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/out.bin";
-  }
-  void TearDown() override {
-    unlink(path_.c_str());
-    rmdir(dir_.c_str());
-  }
   long long sizeOnDisk() const {
     struct stat info;
     return stat(path_.c_str(), &info) == 0 ? info.st_size : -1;
@@ -33,8 +22,8 @@ class FileWriterTest : public ::testing::Test {
     std::ifstream in(path_, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::string dir_;
-  std::string path_;
+  test::TempDir dir_{"zem_writer"};
+  std::string path_ = dir_.file("out.bin");
 };
 
 TEST_F(FileWriterTest, SmallWritesWaitInTheBufferLargeOnesGoStraightThrough) {
@@ -125,7 +114,7 @@ TEST_F(FileWriterTest, WritesOfSeveralWritebackRunsArriveWholeWithOrWithoutTheFi
 
 TEST_F(FileWriterTest, OpenFailsWhereNoFileCanBeMade) {
   FileWriter writer;
-  EXPECT_FALSE(open(writer, (dir_ + "/missing/out.bin").c_str()));
+  EXPECT_FALSE(open(writer, dir_.file("missing/out.bin").c_str()));
   EXPECT_FALSE(close(writer));
 }
 

@@ -7,6 +7,7 @@
 
 #include "audio/adpcm_decode.h"
 #include "audio/adpcm_layout.h"
+#include "audio/status.h"
 #include "audio/wave_file.h"
 #include "audio/wave_parse.h"
 #include "platform/file.h"
@@ -30,20 +31,20 @@ struct FrameReader {
   std::uint32_t frames = 0;
 };
 
-// Opens our decoder over the fmt bytes as rewritten by `validateAdpcm`.
-// Returns nullptr on success with the destination size of one block, or the
-// message "adpcm unavailable" / "unsupported wave file".
-const char* openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes, AdpcmStream& stream,
-                            std::uint32_t& destSize);
+// Opens our decoder over the fmt bytes as rewritten by `validateAdpcm`, with
+// the destination size of one block; fails with "adpcm unavailable" or
+// "unsupported wave file".
+Status openAdpcmStream(const WaveInfo& info, const std::uint8_t* fmtBytes, AdpcmStream& stream,
+                       std::uint32_t& destSize);
 
 // The read buffer size of integer PCM and float data: whole blocks up to 128 KiB.
 std::uint32_t pcmReadBufferSize(std::uint16_t blockAlign);
 
 // Writes `count` frames from `firstFrame` on, interleaved, to `dst`. A range or
-// file failure sets `message` to "source read failed"; a block that does not
-// decode fails without touching `message`.
-bool readFrames16(FrameReader& reader, std::uint32_t firstFrame, std::uint32_t count,
-                  std::int16_t* dst, const char*& message);
+// file failure says "source read failed"; a block that does not decode fails
+// without a message.
+Status readFrames16(FrameReader& reader, std::uint32_t firstFrame, std::uint32_t count,
+                    std::int16_t* dst);
 
 // Closes the file and frees every buffer; the block cache becomes empty.
 void clearFrameReader(FrameReader& reader);

@@ -38,8 +38,7 @@ struct GrainEngine {
   double grainRandom = 0.0;
   double spacing = 0.0;
   double xfade = 0.0;
-  std::uint32_t seed = 0;
-  std::uint32_t rng = 0;
+  std::uint32_t rng = 0;  // starts at the snapshot's seed
   double sineTable[kSineTableSize] = {};
   std::int32_t outputLength = 0;  // 0: nothing can be rendered
   std::int32_t produced = 0;

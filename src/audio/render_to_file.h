@@ -10,7 +10,8 @@ namespace zem {
 
 struct Source;
 
-// Progress fraction 0..1 of the render; false cancels it.
+// Progress fraction 0..1 of the render; false cancels it. Nothing else
+// does, so the caller knows a cancel from its own callback.
 using RenderProgressFn = bool (*)(void* userData, double fraction);
 
 // Samples per block that the engine renders between two progress calls.

@@ -19,6 +19,7 @@ constexpr const char* kNoMemory = "not enough memory";
 constexpr const char* kUnsupported = "unsupported wave file";
 constexpr const char* kReadFailed = "source read failed";
 constexpr const char* kCancelled = "cancelled";
+constexpr const char* kInvalid = "invalid or unsupported wav";
 
 struct Progress {
   SourceProgressFn fn;
@@ -59,88 +60,62 @@ SourceFormat formatOf(const WaveInfo& info) {
   }
 }
 
-// Opens the file and prepares the reader; returns the frame count, or 0 with
-// `message` set.
-std::uint32_t openReader(FrameReader& reader, const char* path, Progress& progress,
-                         const char*& message) {
-  if (path == nullptr || !platform::fullPath(path, reader.path, sizeof reader.path)) return 0;
-  if (!openWaveFile(reader.file, reader.path)) {
-    message = "cannot open file";
-    return 0;
-  }
+// Prepares the reader over its open file, with the frame count.
+Status openReader(FrameReader& reader, Progress& progress, std::uint32_t& frames) {
   WaveInfo& info = reader.info;
-  const int parsed = parseWave(reader.file, info, WaveLimits{}, continueParse, &progress);
+  const WaveResult parsed = parseWave(reader.file, info, WaveLimits{}, continueParse, &progress);
   if (parsed != kWaveOk) {
-    message = parsed == kWaveUnsupported ? kUnsupported : "malformed wave file";
-    return 0;
+    const char* message = parsed == kWaveUnsupported ? kUnsupported : "malformed wave file";
+    // A parse stopped by the callback keeps the parse's message.
+    return parsed == kWaveCancelled ? cancelled(message) : failed(message);
   }
   const std::uint32_t fmtBytesSize = info.fmtSize + 2;
   reader.fmtBytes.reset(new (std::nothrow) std::uint8_t[fmtBytesSize]);
-  if (!reader.fmtBytes) {
-    message = kNoMemory;
-    return 0;
-  }
+  if (!reader.fmtBytes) return failed(kNoMemory);
   if (!readFmtChunk(reader.file, info, reader.fmtBytes.get(), fmtBytesSize)) {
-    message = kUnsupported;
-    return 0;
+    return failed(kUnsupported);
   }
   info.formatTag = effectiveFormatTag(info, reader.fmtBytes.get(), true);
 
-  std::uint32_t frames = 0;
   if (info.formatTag == kTagPcm || info.formatTag == kTagFloat) {
-    if (!checkPcmFormat(info, frames)) {
-      message = kUnsupported;
-      return 0;
-    }
+    if (!checkPcmFormat(info, frames)) return failed(kUnsupported);
     reader.readBufferSize = pcmReadBufferSize(info.blockAlign);
   } else if (info.formatTag == kTagMsAdpcm || info.formatTag == kTagImaAdpcm) {
-    if (validateAdpcm(reader.file, info, reader.fmtBytes.get(), reader.layout, continueParse,
-                      &progress) != kWaveOk) {
-      message = kUnsupported;
-      return 0;
-    }
+    const WaveResult valid = validateAdpcm(reader.file, info, reader.fmtBytes.get(), reader.layout,
+                                           continueParse, &progress);
+    if (valid == kWaveCancelled) return cancelled(kUnsupported);
+    if (valid != kWaveOk) return failed(kUnsupported);
     frames = reader.layout.frames;
-    const char* failure =
+    const Status stream =
         openAdpcmStream(info, reader.fmtBytes.get(), reader.stream, reader.destSize);
-    if (failure != nullptr) {
-      message = failure;
-      return 0;
-    }
+    if (!stream.ok()) return stream;
     reader.readBufferSize = info.blockAlign;
     reader.destBuffer.reset(new (std::nothrow) std::int16_t[reader.destSize / 2]);
-    if (!reader.destBuffer) {
-      message = kNoMemory;
-      return 0;
-    }
+    if (!reader.destBuffer) return failed(kNoMemory);
   } else {
-    message = kUnsupported;
-    return 0;
+    return failed(kUnsupported);
   }
   reader.readBuffer.reset(new (std::nothrow) std::uint8_t[reader.readBufferSize]);
-  if (!reader.readBuffer) {
-    message = kNoMemory;
-    return 0;
-  }
-  if (frames > 2147483647u / info.channels) {
-    message = "source too large";
-    return 0;
-  }
+  if (!reader.readBuffer) return failed(kNoMemory);
+  if (frames > 2147483647u / info.channels) return failed("source too large");
   reader.frames = frames;
-  return frames;
+  return {};
 }
 
-const char* decodeIntoMemory(Source& source, const Progress& progress) {
+Status decodeIntoMemory(Source& source, const Progress& progress) {
   const std::int32_t channels = source.channels;
   const std::uint64_t frames = source.reader.frames;
   source.samples.reset(new (std::nothrow) float[source.sampleCount]);
-  if (!source.samples) return kNoMemory;
+  if (!source.samples) return failed(kNoMemory);
   std::int16_t run[kDecodeRun];
   for (std::int32_t done = 0; done < source.sampleCount; done += kDecodeRun) {
     const std::int32_t n = std::min(kDecodeRun, source.sampleCount - done);
-    if (!report(progress, static_cast<double>(done) / source.sampleCount)) return kCancelled;
-    const char* ignored = nullptr;  // a load reports every read failure alike
-    if (!readFrames16(source.reader, done / channels, n / channels, run, ignored)) {
-      return kReadFailed;
+    if (!report(progress, static_cast<double>(done) / source.sampleCount)) {
+      return cancelled(kCancelled);
+    }
+    // A load reports every read failure alike, a block that did not decode too.
+    if (!readFrames16(source.reader, done / channels, n / channels, run).ok()) {
+      return failed(kReadFailed);
     }
     const std::int32_t firstFrame = done / channels;
     for (std::int32_t j = 0; j < n / channels; ++j) {
@@ -155,10 +130,10 @@ const char* decodeIntoMemory(Source& source, const Progress& progress) {
   }
   // Everything is in memory: the file and the decoder are no longer needed.
   clearFrameReader(source.reader);
-  return nullptr;
+  return {};
 }
 
-const char* scanOverview(Source& source, const Progress& progress) {
+Status scanOverview(Source& source, const Progress& progress) {
   const std::int32_t channels = source.channels;
   const double frames = source.reader.frames;
   const std::uint32_t runFrames = static_cast<std::uint32_t>(kDecodeRun / channels);
@@ -172,29 +147,33 @@ const char* scanOverview(Source& source, const Progress& progress) {
       start = start + (end - start - 256) / 2;
       end = start + 256;
     }
-    if (!report(progress, static_cast<double>(column) / kOverviewColumns)) return kCancelled;
+    if (!report(progress, static_cast<double>(column) / kOverviewColumns)) {
+      return cancelled(kCancelled);
+    }
     for (std::uint32_t frame = start; frame < end; frame += runFrames) {
       const std::uint32_t n = std::min(runFrames, end - frame);
-      const char* ignored = nullptr;  // a load reports every read failure alike
-      if (!readFrames16(source.reader, frame, n, run, ignored)) return kReadFailed;
+      // A load reports every read failure alike, a block that did not decode too.
+      if (!readFrames16(source.reader, frame, n, run).ok()) return failed(kReadFailed);
       for (std::uint32_t i = 0; i < n * channels; ++i) {
         fold(source, column, static_cast<float>(run[i]) * kSampleScale);
       }
     }
   }
-  return ensureSourceCache(source) ? nullptr : kNoMemory;
+  return ensureSourceCache(source) ? Status{} : failed(kNoMemory);
 }
 
-}  // namespace
-
-bool loadSource(Source& source, const char* path, const char** messageSlot,
-                SourceProgressFn progressFn, void* userData) {
+void beginLoad(Source& source) {
   releaseSource(source);
-  const char* message = "invalid or unsupported wav";
-  source.message = message;
+  source.message = kInvalid;
+}
+
+// The load once the reader holds the open file. A failure leaves the source
+// released with the message in `source.message`.
+Status loadOpenFile(Source& source, SourceProgressFn progressFn, void* userData) {
   Progress progress{progressFn, userData};
-  const std::uint32_t frames = openReader(source.reader, path, progress, message);
-  if (frames != 0) {
+  std::uint32_t frames = 0;
+  Status status = openReader(source.reader, progress, frames);
+  if (status.ok()) {
     const WaveInfo& info = source.reader.info;
     source.channels = info.channels;
     source.sampleCount = static_cast<std::int32_t>(info.channels * frames);
@@ -204,15 +183,37 @@ bool loadSource(Source& source, const char* path, const char** messageSlot,
     std::fill(std::begin(source.overviewMax), std::end(source.overviewMax), 0.0f);
     const bool inMemory = (info.formatTag == kTagMsAdpcm || info.formatTag == kTagImaAdpcm) &&
                           source.sampleCount <= kInMemorySamples;
-    const char* failure =
-        inMemory ? decodeIntoMemory(source, progress) : scanOverview(source, progress);
-    if (failure == nullptr) return true;
-    message = failure;
+    status = inMemory ? decodeIntoMemory(source, progress) : scanOverview(source, progress);
   }
+  if (!status.ok()) {
+    releaseSource(source);
+    source.message = status.message;
+  }
+  return status;
+}
+
+}  // namespace
+
+bool loadSource(Source& source, const char* path, const char** messageSlot,
+                SourceProgressFn progressFn, void* userData) {
+  beginLoad(source);
+  FrameReader& reader = source.reader;
+  Status status = failed(kInvalid);
+  if (path != nullptr && platform::fullPath(path, reader.path, sizeof reader.path)) {
+    status = openWaveFile(reader.file, reader.path) ? loadOpenFile(source, progressFn, userData)
+                                                    : failed("cannot open file");
+  }
+  if (status.ok()) return true;
   releaseSource(source);
-  source.message = message;
-  if (messageSlot != nullptr) *messageSlot = message;
+  source.message = status.message;
+  if (messageSlot != nullptr) *messageSlot = status.message;
   return false;
+}
+
+Status loadSourceFrom(Source& source, WaveFile file, SourceProgressFn progressFn, void* userData) {
+  beginLoad(source);
+  source.reader.file = file;
+  return loadOpenFile(source, progressFn, userData);
 }
 
 float sourceSampleMiss(Source& source, std::int32_t index) {
@@ -230,12 +231,12 @@ float sourceSampleMiss(Source& source, std::int32_t index) {
   source.slotStart[b] = -1;
   source.slotLength[b] = 0;
   const std::int32_t channels = source.channels;
-  const char* message = nullptr;
-  if (!readFrames16(source.reader, static_cast<std::uint32_t>(start / channels),
-                    static_cast<std::uint32_t>(length / channels),
-                    reinterpret_cast<std::int16_t*>(slot), message)) {
+  const Status read = readFrames16(source.reader, static_cast<std::uint32_t>(start / channels),
+                                   static_cast<std::uint32_t>(length / channels),
+                                   reinterpret_cast<std::int16_t*>(slot));
+  if (!read.ok()) {
     source.readFailed = true;
-    if (message != nullptr) source.message = message;
+    if (read.message != nullptr) source.message = read.message;
     return 0.0f;
   }
   // Widen in place from the back: float i covers the 16-bit values 2i and
@@ -265,6 +266,33 @@ float sourceSampleMiss(Source& source, std::int32_t index) {
   source.slotStart[b] = start;
   source.slotLength[b] = length;
   return slot[index - start];
+}
+
+HeldSamples heldSamples(const Source& source, std::int32_t index, std::int32_t count) {
+  HeldSamples held;
+  if (index < 0 || count > source.sampleCount - index) return held;
+  if (source.samples) {
+    held.data = source.samples.get();
+    held.end = source.sampleCount;
+    return held;
+  }
+  for (std::int32_t s = 0; s < 2; ++s) {
+    const std::int32_t start = source.slotStart[s];
+    const std::int32_t end = start + source.slotLength[s];
+    if (start >= 0 && index >= start && index + count <= end) {
+      held.data = source.cache.get() + s * kCacheSlotSamples;
+      held.first = start;
+      held.end = end;
+      return held;
+    }
+  }
+  return held;
+}
+
+void noteSampleRead(Source& source, std::int32_t index) {
+  if (source.samples) return;
+  const std::int32_t s = slotHolding(source, index);
+  if (s >= 0) source.nextVictim = 1 - s;
 }
 
 void releaseSource(Source& source) {

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "audio/frame_reader.h"
+#include "audio/status.h"
+#include "audio/wave_file.h"
 
 namespace zem {
 
@@ -54,18 +56,42 @@ struct Source {
 // when that fails.
 float sourceSampleMiss(Source& source, std::int32_t index);
 
+// Samples that can be read in place without a call per sample: the whole
+// sound in memory, or one cache slot while streaming. Sample `first` lies at
+// data[0]; `end` is one past the last sample held. Both lie on whole frames.
+struct HeldSamples {
+  const float* data = nullptr;  // null: not held
+  std::int32_t first = 0;
+  std::int32_t end = 0;
+};
+
+// The samples held that include all of [index, index + count); none when no
+// single run holds them. Reads nothing and changes nothing: the run stays
+// valid until the next `sourceSample`.
+HeldSamples heldSamples(const Source& source, std::int32_t index, std::int32_t count);
+// Reading held samples in place skips what `sourceSample` does on a hit:
+// after such reads, tell the source which sample was read last.
+void noteSampleRead(Source& source, std::int32_t index);
+
+// The cache slot that holds sample `index`, or -1.
+inline std::int32_t slotHolding(const Source& source, std::int32_t index) {
+  for (std::int32_t s = 0; s < 2; ++s) {
+    const std::int32_t offset = index - source.slotStart[s];
+    if (offset >= 0 && offset < source.slotLength[s]) return s;
+  }
+  return -1;
+}
+
 // Sample `index` of the interleaved sequence; 0 outside it.
 inline float sourceSample(Source& source, std::int32_t index) {
   if (index < 0 || index >= source.sampleCount) return 0.0f;
   if (source.samples) return source.samples[index];
-  for (std::int32_t s = 0; s < 2; ++s) {
-    const std::int32_t offset = index - source.slotStart[s];
-    if (offset >= 0 && offset < source.slotLength[s]) {
-      source.nextVictim = 1 - s;
-      return source.cache[s * kCacheSlotSamples + offset];
-    }
-  }
-  return sourceSampleMiss(source, index);
+  const std::int32_t s = slotHolding(source, index);
+  if (s < 0) return sourceSampleMiss(source, index);
+  // A hit makes the other slot the next to be replaced: the two form a
+  // least-recently-used pair.
+  source.nextVictim = 1 - s;
+  return source.cache[s * kCacheSlotSamples + (index - source.slotStart[s])];
 }
 
 // Progress of a load, fraction 0..1; false cancels.
@@ -73,8 +99,13 @@ using SourceProgressFn = bool (*)(void* userData, double fraction);
 
 // Loads `path` into `source`. On failure the source is released and the
 // message is stored in `source.message` and, when given, in `*messageSlot`.
+// The load is cancelled exactly when `progressFn` returns false.
 bool loadSource(Source& source, const char* path, const char** messageSlot,
                 SourceProgressFn progressFn, void* userData);
+// The same load from a file already open, which the source takes over; the
+// bytes of a file in memory must outlive the source. A cancel comes back as
+// one, whatever its message.
+Status loadSourceFrom(Source& source, WaveFile file, SourceProgressFn progressFn, void* userData);
 
 // Closes the file, frees everything but the cache; rate, channels and overview stay.
 void releaseSource(Source& source);

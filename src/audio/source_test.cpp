@@ -215,12 +215,11 @@ TEST_F(SourceTest, PcmReadsAgreeAcrossReadSizes) {
       dir_.write("s24.wav", WaveBuilder().fmt(test::pcmFmt(2, 24)).data(data).bytes());
   ASSERT_TRUE(load(source_, path).ok);
   std::vector<std::int16_t> whole(signal.size());
-  const char* message = nullptr;
-  ASSERT_TRUE(readFrames16(source_.reader, 0, frames, whole.data(), message));
+  ASSERT_TRUE(readFrames16(source_.reader, 0, frames, whole.data()).ok());
   EXPECT_EQ(whole, signal);
   std::vector<std::int16_t> single(signal.size());
   for (std::uint32_t f = frames; f-- > 0;) {
-    ASSERT_TRUE(readFrames16(source_.reader, f, 1, single.data() + 2 * f, message));
+    ASSERT_TRUE(readFrames16(source_.reader, f, 1, single.data() + 2 * f).ok());
   }
   EXPECT_EQ(single, signal);
   std::size_t mismatches = 0;
@@ -229,8 +228,9 @@ TEST_F(SourceTest, PcmReadsAgreeAcrossReadSizes) {
   }
   EXPECT_EQ(mismatches, 0u);
   // Past the end: refused without a read.
-  EXPECT_FALSE(readFrames16(source_.reader, frames - 1, 2, whole.data(), message));
-  EXPECT_STREQ(message, "source read failed");
+  const Status pastEnd = readFrames16(source_.reader, frames - 1, 2, whole.data());
+  EXPECT_EQ(pastEnd.kind, Status::kFailed);
+  EXPECT_STREQ(pastEnd.message, "source read failed");
 }
 
 // A silent sound with single spikes, to see which frames the overview visits.
@@ -421,6 +421,44 @@ TEST_F(SourceTest, CancelDuringParseOrDecode) {
   EXPECT_EQ(source_.samples, nullptr);
 }
 
+// The caller learns of a cancel from the kind, as the messages are those of
+// the step that was stopped; a damaged file can give the same message.
+TEST_F(SourceTest, ACancelIsToldByItsKindNotByItsMessage) {
+  const Bytes ima = imaWave(22050, 1, 50000);
+  const struct {
+    const char* name;
+    Bytes file;
+    std::size_t cancelAt;
+    Status::Kind kind;
+    const char* message;
+  } cases[] = {
+      {"while the chunks are walked", ima, 1, Status::kCancelled, "malformed wave file"},
+      // fmt, fact and data are walked; then the first of the ADPCM block checks.
+      {"while the ADPCM blocks are checked", ima, 3, Status::kCancelled, "unsupported wave file"},
+      {"while decoding", ima, 5, Status::kCancelled, "cancelled"},
+      {"while the overview is scanned", test::pcm16Wave(1, 44100, test::testSignal(1000, 1)), 10,
+       Status::kCancelled, "cancelled"},
+      {"not at all", ima, SIZE_MAX, Status::kDone, nullptr},
+      {"a damaged file", Bytes(ima.begin(), ima.begin() + 20), SIZE_MAX, Status::kFailed,
+       "malformed wave file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgressLog log;
+    log.cancelAt = c.cancelAt;
+    WaveFile file;
+    openWaveBytes(file, c.file);
+    const Status status = loadSourceFrom(source_, file, logProgress, &log);
+    EXPECT_EQ(status.kind, c.kind);
+    EXPECT_STREQ(status.message, c.message);
+    if (c.kind != Status::kDone) {
+      EXPECT_STREQ(source_.message, c.message);
+      EXPECT_EQ(source_.sampleCount, 0);
+    }
+    releaseSource(source_);
+  }
+}
+
 TEST_F(SourceTest, MoveHandsOverTheOpenFileAndSwapsCaches) {
   const std::vector<std::int16_t> signal = test::testSignal(150000, 2);
   ASSERT_TRUE(ensureSourceCache(source_));
@@ -487,6 +525,55 @@ TEST_F(SourceTest, TwoSlotsActAsALeastRecentlyUsedPair) {
   EXPECT_FALSE(source_.readFailed);
 }
 
+// What a reader may take in place: one run that holds the whole range, and
+// nothing that would need a read.
+TEST_F(SourceTest, HeldSamplesAreTheSoundInMemoryOrOneCacheSlot) {
+  const std::vector<std::int16_t> signal = test::testSignal(300000, 1);
+  ASSERT_TRUE(load(source_, dir_.write("a.wav", test::pcm16Wave(1, 44100, signal))).ok);
+  EXPECT_EQ(heldSamples(source_, 0, 2).data, nullptr);  // nothing cached yet
+  sourceSample(source_, 131072);                        // region 1 into slot 0
+  const HeldSamples held = heldSamples(source_, 131072 + 7, 4);
+  ASSERT_NE(held.data, nullptr);
+  EXPECT_EQ(held.first, 131072);
+  EXPECT_EQ(held.end, 262144);
+  EXPECT_EQ(held.data[7], scaled(signal[131072 + 7]));
+  const struct {
+    std::int32_t index;
+    std::int32_t count;
+  } notHeld[] = {{262142, 4}, {131070, 4}, {0, 2}, {-1, 2}, {299999, 2}};
+  for (const auto& range : notHeld) {
+    EXPECT_EQ(heldSamples(source_, range.index, range.count).data, nullptr) << range.index;
+  }
+  // Asking reads nothing: the other slot is still empty.
+  EXPECT_EQ(source_.slotStart[1], -1);
+
+  other_.samples = std::make_unique<float[]>(10);
+  other_.sampleCount = 10;
+  const HeldSamples whole = heldSamples(other_, 4, 6);
+  EXPECT_EQ(whole.data, other_.samples.get());
+  EXPECT_EQ(whole.first, 0);
+  EXPECT_EQ(whole.end, 10);
+  EXPECT_EQ(heldSamples(other_, 5, 6).data, nullptr);
+}
+
+// Samples read in place count as hits once noted, so the slot read last
+// survives the next miss.
+TEST_F(SourceTest, ANotedReadKeepsItsSlot) {
+  const std::vector<std::int16_t> signal = test::testSignal(400000, 1);
+  ASSERT_TRUE(load(source_, dir_.write("a.wav", test::pcm16Wave(1, 44100, signal))).ok);
+  sourceSample(source_, 131072);  // slot 0
+  sourceSample(source_, 0);       // slot 1, so slot 0 goes next
+  noteSampleRead(source_, 400);   // not held: changes nothing
+  noteSampleRead(source_, 131072 + 9);
+  sourceSample(source_, 393216);
+  EXPECT_EQ(source_.slotStart[0], 131072);
+  EXPECT_EQ(source_.slotStart[1], 393216);
+  noteSampleRead(source_, 131072);
+  sourceSample(source_, 0);
+  EXPECT_EQ(source_.slotStart[0], 131072);
+  EXPECT_EQ(source_.slotStart[1], 0);
+}
+
 TEST_F(SourceTest, FailedStreamingReadIsFlaggedAndLeavesNoStaleSlot) {
   const std::vector<std::int16_t> signal = test::testSignal(300000, 1);
   const std::string path = dir_.write("a.wav", test::pcm16Wave(1, 44100, signal));
@@ -535,9 +622,11 @@ TEST_F(SourceTest, SurvivesMutatedHeaders) {
       file[at] = kind == 0 ? 0 : kind == 1 ? 0xFF : static_cast<std::uint8_t>(next(256));
     }
     if (next(8) == 0) file.resize(next(static_cast<std::uint32_t>(file.size())));
-    const std::string path = dir_.write("fuzz.wav", file);
-    const Loaded loaded = load(source_, path);
-    if (!loaded.ok) {
+    WaveFile bytes;
+    openWaveBytes(bytes, file);
+    const Status loaded = loadSourceFrom(source_, bytes, nullptr, nullptr);
+    if (!loaded.ok()) {
+      ASSERT_EQ(loaded.kind, Status::kFailed);
       ASSERT_NE(loaded.message, nullptr);
       continue;
     }
@@ -552,6 +641,8 @@ TEST_F(SourceTest, SurvivesMutatedHeaders) {
       ASSERT_LE(source_.overviewMin[c], 0.0f);
       ASSERT_GE(source_.overviewMax[c], 0.0f);
     }
+    // The source reads `file`, which the next round replaces.
+    releaseSource(source_);
   }
   // Most mutations leave a loadable file; if none loaded, the loop tested little.
   EXPECT_GT(loads, 1000) << loads;

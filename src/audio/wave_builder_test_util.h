@@ -1,7 +1,8 @@
 #pragma once
 // Builders for WAVE fixtures in tests: chunks with any declared size, with or
 // without pad bytes, fmt bodies of every kind, sample data, junk, and a
-// temporary directory to write them to. Header-only; tests include it.
+// temporary directory (test/temp_dir.h) to write them to. Header-only; tests
+// include it and link zem_test_support.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "test/temp_dir.h"
 
 namespace zem::test {
 
@@ -220,54 +223,6 @@ inline std::vector<std::int16_t> testSignal(std::size_t frames, std::uint16_t ch
   }
   return out;
 }
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = ::testing::TempDir() + "zem_wave_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) != nullptr) path_ = buffer.data();
-  }
-  ~TempDir() {
-    if (!path_.empty()) {
-      const std::string command = "rm -rf '" + path_ + "'";
-      (void)std::system(command.c_str());
-    }
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  std::string write(const std::string& name, const Bytes& bytes) const {
-    const std::string file = path_ + "/" + name;
-    // A new file rather than a truncated one: ext4 flushes a file that was
-    // truncated and rewritten when it is closed, which makes loops crawl.
-    std::remove(file.c_str());
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    EXPECT_NE(out, nullptr) << file;
-    if (out != nullptr) {
-      EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-      std::fclose(out);
-    }
-    return file;
-  }
-
-  Bytes read(const std::string& name) const {
-    Bytes bytes;
-    std::FILE* in = std::fopen((path_ + "/" + name).c_str(), "rb");
-    if (in == nullptr) return bytes;
-    int c;
-    while ((c = std::fgetc(in)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(in);
-    return bytes;
-  }
-
- private:
-  std::string path_;
-};
 
 inline bool soxAvailable() { return std::system("command -v sox > /dev/null 2>&1") == 0; }
 

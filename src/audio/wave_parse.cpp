@@ -53,7 +53,7 @@ std::uint32_t afterOddChunk(WaveFile& file, std::uint32_t size, std::uint32_t ne
   return next + 1;
 }
 
-int finalChecks(WaveInfo& info, const WaveLimits& limits) {
+WaveResult finalChecks(WaveInfo& info, const WaveLimits& limits) {
   if (info.fmtOffset == 0 || info.dataOffset == 0) return kWaveMalformed;
   if (info.channels != 1 && info.channels != 2) return kWaveUnsupported;
   if (info.sampleRate < limits.minRate || info.sampleRate > limits.maxRate) {
@@ -73,9 +73,9 @@ int finalChecks(WaveInfo& info, const WaveLimits& limits) {
 
 }  // namespace
 
-int scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
-                 bool wantFmt, const WaveLimits& limits, ContinueFn continueFn, void* userData,
-                 std::uint32_t& found) {
+WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
+                        bool wantFmt, const WaveLimits& limits, ContinueFn continueFn,
+                        void* userData, std::uint32_t& found) {
   std::uint8_t window[kScanWindow];
   while (from < limit) {
     if (size - from < 8) return kWaveMalformed;
@@ -100,8 +100,8 @@ int scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::ui
   return kWaveMalformed;
 }
 
-int parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits, ContinueFn continueFn,
-              void* userData) {
+WaveResult parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits,
+                     ContinueFn continueFn, void* userData) {
   info = WaveInfo{};
   std::uint32_t size = 0;
   if (!fileSize(file, size)) return kWaveMalformed;
@@ -126,8 +126,8 @@ int parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits, Continue
       if (info.fmtOffset != 0 && info.dataOffset != 0) break;
       const std::uint32_t limit = std::min(pos + kScanReach, size);
       std::uint32_t found = 0;
-      const int result = scanForChunk(file, size, scanFrom, limit, info.fmtOffset == 0, limits,
-                                      continueFn, userData, found);
+      const WaveResult result = scanForChunk(file, size, scanFrom, limit, info.fmtOffset == 0,
+                                             limits, continueFn, userData, found);
       if (result != kWaveOk) return result;
       pos = found;
       scanFrom = pos + 1;

@@ -48,16 +48,16 @@ struct WaveLimits {
 // Called once per chunk and once per scan window; false cancels.
 using ContinueFn = bool (*)(void* userData);
 
-// Returns a WaveResult (never kWaveTooLong). `info` is meaningful only on kWaveOk.
-int parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits, ContinueFn continueFn,
-              void* userData);
+// Never kWaveTooLong. `info` is meaningful only on kWaveOk.
+WaveResult parseWave(WaveFile& file, WaveInfo& info, const WaveLimits& limits,
+                     ContinueFn continueFn, void* userData);
 
 // Looks for a plausible "data" (and, when `wantFmt`, "fmt ") header in the raw
 // bytes of [from, limit). Returns kWaveOk with `found` set, or kWaveMalformed /
 // kWaveCancelled.
-int scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
-                 bool wantFmt, const WaveLimits& limits, ContinueFn continueFn, void* userData,
-                 std::uint32_t& found);
+WaveResult scanForChunk(WaveFile& file, std::uint32_t size, std::uint32_t from, std::uint32_t limit,
+                        bool wantFmt, const WaveLimits& limits, ContinueFn continueFn,
+                        void* userData, std::uint32_t& found);
 
 // Zero-fills `bufferSize` bytes and reads the fmt chunk's body into them. Fails
 // when the buffer is smaller than the chunk or the read fails.

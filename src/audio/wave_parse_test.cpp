@@ -17,18 +17,15 @@ using test::WaveBuilder;
 Bytes zeros(std::size_t count) { return Bytes(count, 0); }
 
 struct Parsed {
-  int code = -1;
+  WaveResult code = kWaveOk;
   WaveInfo info;
 };
 
 Parsed parseBytes(const Bytes& bytes, ContinueFn continueFn = nullptr, void* userData = nullptr) {
-  test::TempDir dir;
-  const std::string path = dir.write("in.wav", bytes);
   WaveFile file;
+  openWaveBytes(file, bytes);
   Parsed parsed;
-  EXPECT_TRUE(openWaveFile(file, path.c_str()));
   parsed.code = parseWave(file, parsed.info, WaveLimits{}, continueFn, userData);
-  close(file);
   return parsed;
 }
 
@@ -37,7 +34,7 @@ FmtFields mono16() { return test::pcmFmt(1, 16); }
 struct ParseCase {
   const char* name;
   Bytes file;
-  int code;
+  WaveResult code;
   std::uint32_t dataOffset = 0;  // checked when code is kWaveOk
   std::uint32_t dataSize = 0;
   bool hasFact = false;
@@ -149,7 +146,7 @@ struct FormatCase {
   const char* name;
   FmtFields fmt;
   std::uint32_t dataBytes;
-  int code;
+  WaveResult code;
   std::uint16_t blockAlign = 0;  // checked when code is kWaveOk
   std::uint32_t dataSize = 0;
 };
@@ -278,11 +275,9 @@ TEST(EffectiveFormatTag, AcceptsOnlyTheStandardExtensibleSubFormats) {
 }
 
 TEST(ReadFmtChunk, ZeroFillsBeyondTheChunkAndRefusesSmallBuffers) {
-  test::TempDir dir;
-  const std::string path =
-      dir.write("in.wav", WaveBuilder().fmt(test::pcmFmt(2, 16)).data(zeros(4)).bytes());
+  const Bytes bytes = WaveBuilder().fmt(test::pcmFmt(2, 16)).data(zeros(4)).bytes();
   WaveFile file;
-  ASSERT_TRUE(openWaveFile(file, path.c_str()));
+  openWaveBytes(file, bytes);
   WaveInfo info;
   ASSERT_EQ(parseWave(file, info, WaveLimits{}, nullptr, nullptr), kWaveOk);
   std::uint8_t buffer[18];
@@ -293,7 +288,6 @@ TEST(ReadFmtChunk, ZeroFillsBeyondTheChunkAndRefusesSmallBuffers) {
   EXPECT_EQ(buffer[2], 2);   // channels
   EXPECT_EQ(buffer[16], 0);  // extension size of a plain chunk reads as 0
   EXPECT_EQ(buffer[17], 0);
-  close(file);
 }
 
 struct AcceptCase {
@@ -346,6 +340,53 @@ TEST(WaveFile, RefusesHugeFilesAndNegativePositions) {
   EXPECT_EQ(size, 2147483647u);
   close(file);
   EXPECT_FALSE(openWaveFile(file, dir.path().c_str()));
+}
+
+// The same reads, answered from a file and from its bytes in memory.
+TEST(WaveFile, BytesInMemoryReadAsTheFileWould) {
+  const Bytes bytes = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 5, 6};
+  test::TempDir dir;
+  const std::string path = dir.write("ten.wav", bytes);
+  struct Step {
+    std::int64_t seekTo;
+    std::size_t count;
+  };
+  const Step steps[] = {
+      {0, 4}, {6, 4}, {6, 5}, {9, 1}, {10, 0}, {10, 1}, {11, 0}, {-1, 0}, {4, 0}, {0, 10},
+  };
+  WaveFile onDisk;
+  ASSERT_TRUE(openWaveFile(onDisk, path.c_str()));
+  WaveFile inMemory;
+  openWaveBytes(inMemory, bytes);
+  std::uint32_t diskSize = 0;
+  std::uint32_t memorySize = 0;
+  ASSERT_TRUE(fileSize(onDisk, diskSize));
+  ASSERT_TRUE(fileSize(inMemory, memorySize));
+  EXPECT_EQ(memorySize, diskSize);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "seek " << step.seekTo << ", read " << step.count);
+    const bool diskSeek = seek(onDisk, step.seekTo);
+    ASSERT_EQ(seek(inMemory, step.seekTo), diskSeek);
+    if (!diskSeek) continue;
+    Bytes fromDisk(step.count, 0xEE);
+    Bytes fromMemory(step.count, 0xEE);
+    const bool diskRead = readExact(onDisk, fromDisk.data(), step.count);
+    ASSERT_EQ(readExact(inMemory, fromMemory.data(), step.count), diskRead);
+    if (diskRead) {
+      EXPECT_EQ(fromMemory, fromDisk);
+    }
+  }
+  close(onDisk);
+  close(inMemory);
+  EXPECT_TRUE(inMemory.bytes.empty());
+
+  // No bytes at all: a file of size 0, not a file that is not there.
+  WaveFile empty;
+  openWaveBytes(empty, {});
+  std::uint32_t size = 1;
+  EXPECT_TRUE(fileSize(empty, size));
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(parseBytes({}).code, kWaveNotRiff);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cli/curves_file.h"
+#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -177,12 +178,9 @@ TEST(CurvesFile, AByteOrderMarkAtTheStartIsIgnored) {
 }
 
 TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
-  char path[] = "/tmp/zem_curves_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  const std::string text = "pitch 0 0.5 linear\npitch 1 0.5 linear\n";
-  ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
+  const test::TempDir dir("zem_curves");
+  const std::string file = dir.write("sweep.txt", "pitch 0 0.5 linear\npitch 1 0.5 linear\n");
+  const char* path = file.c_str();
 
   auto set = std::make_unique<CurveSet>();
   char message[kCurvesMessageSize];
@@ -192,6 +190,15 @@ TEST(CurvesFile, LoadsFromAFileOrSaysWhyNot) {
 
   EXPECT_FALSE(loadCurvesFile(path, *set, message));
   EXPECT_STREQ(message, "cannot open file (No such file or directory)");
+
+  // Up to the limit a file is read whole, however it is made up; one byte more
+  // is refused.
+  std::string big = "pitch 0 0.25 linear\npitch 1 0.25 linear\n# ";
+  big += std::string(kMaxCurvesFileSize - big.size() - 1, '-') + "\n";
+  EXPECT_TRUE(loadCurvesFile(dir.write("big.txt", big).c_str(), *set, message)) << message;
+  EXPECT_EQ(set->curves[kPitchCurve].points[1].y, 0.25);
+  EXPECT_FALSE(loadCurvesFile(dir.write("bigger.txt", big + "\n").c_str(), *set, message));
+  EXPECT_STREQ(message, "curves file too large");
 }
 
 // A pipe has no size to ask for: it is read to its end.

@@ -5,5 +5,5 @@ if(ZEM_TESTS)
   add_test(NAME reference_render
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/reference/reference_render_test.py
             $<TARGET_FILE:zem-render>)
-  set_tests_properties(reference_render PROPERTIES TIMEOUT 600)
+  zem_test_properties(reference_render)
 endif()

@@ -45,16 +45,17 @@ TEST(RenderOptions, DefaultsAreThoseOfTheProgram) {
             0);
   for (bool given : o.given) EXPECT_FALSE(given);
   EXPECT_TRUE(o.interpolation);
-  EXPECT_FALSE(o.equalPower || o.reverse || o.quiet || o.verbose || o.info || o.hasSeed ||
-               o.force);
+  EXPECT_FALSE(o.equalPower || o.reverse || o.quiet || o.verbose || o.info || o.hasSeed || o.force);
   EXPECT_EQ(o.curvesPath, nullptr);
 }
 
 TEST(RenderOptions, EveryOptionReachesItsField) {
+  // clang-format off
   Parsed p = parse({"--duration", "200", "--pitch=-3.5", "--grain", "2000", "--spacing", "10",
                     "--xfade=0", "--dur-rnd", "11", "--pitch-rnd", "12", "--grain-rnd", "13",
                     "--no-interpolation", "--equal-power", "--reverse", "--seed", "4294967295",
                     "-q", "-v", "-f", "in.wav", "out.wav"});
+  // clang-format on
   ASSERT_EQ(p.result, ParseResult::kRun) << p.message;
   const RenderOptions& o = p.options;
   EXPECT_EQ(paramOption(o, kParamDuration), 200);
@@ -176,6 +177,8 @@ TEST(RenderOptions, BadValuesNameTheOptionAndItsRange) {
       {{"-q"}, "no input file given"},
       {{"a.wav", "b.wav", "c.wav"}, "unexpected argument c.wav"},
       {{"--info", "a.wav", "b.wav"}, "--info takes an input file and no output"},
+      {{"--curves", "-", "-", "out.wav"},
+       "--curves - and input - cannot both read the standard input"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);

@@ -67,11 +67,25 @@ int finishStdout(int status) {
   return status;
 }
 
-bool keepLoading(void*, double) { return stopSignal() == 0; }
+// A load or a render is cancelled exactly when one of its progress calls
+// says stop; its message is then that of the step it stopped, which may
+// read like a failure ("malformed wave file").
+struct Watch {
+  ProgressBar bar;
+  bool stopped = false;
+};
+
+bool keepGoing(void* data) {
+  auto& watch = *static_cast<Watch*>(data);
+  watch.stopped = stopSignal() != 0;
+  return !watch.stopped;
+}
+
+bool keepLoading(void* data, double) { return keepGoing(data); }
 
 bool keepRendering(void* data, double fraction) {
-  if (stopSignal() != 0) return false;
-  updateProgressBar(*static_cast<ProgressBar*>(data), fraction);
+  if (!keepGoing(data)) return false;
+  updateProgressBar(static_cast<Watch*>(data)->bar, fraction);
   return true;
 }
 
@@ -119,12 +133,12 @@ bool loadInput(Source& source, const char* input, const char* shownName) {
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", from);
   }
   const char* message = nullptr;
+  Watch loading;
   errno = 0;
-  const bool loaded = loadSource(source, path, &message, keepLoading, nullptr);
+  const bool loaded = loadSource(source, path, &message, keepLoading, &loading);
   const int error = errno;
   if (spooled >= 0) ::close(spooled);
-  // A load stopped by a signal may report a parse failure: it is not one.
-  if (!loaded && stopSignal() == 0) printFailure(shownName, message, error);
+  if (!loaded && !loading.stopped) printFailure(shownName, message, error);
   return loaded;
 }
 
@@ -210,16 +224,16 @@ int render(const RenderOptions& options, Source& source, const CurveSet& curves)
 
   // A name the user did not choose never replaces a file, unless asked to.
   const bool mayReplace = options.output != nullptr || options.force;
-  ProgressBar bar;
-  if (!options.quiet && ::isatty(STDERR_FILENO)) bar.out = stderr;
+  Watch rendering;
+  if (!options.quiet && ::isatty(STDERR_FILENO)) rendering.bar.out = stderr;
   const char* message = nullptr;
   errno = 0;
   const bool rendered = (mayReplace ? renderToFile : renderToNewFile)(
-      output, source, snapshot, &message, keepRendering, &bar);
+      output, source, snapshot, &message, keepRendering, &rendering);
   const int error = errno;
-  finishProgressBar(bar);
+  finishProgressBar(rendering.bar);
   if (rendered) return 0;
-  if (stopSignal() != 0 && std::strcmp(message, "cancelled") == 0) return stoppedStatus();
+  if (rendering.stopped) return stoppedStatus();
   if (!mayReplace && error == EEXIST) {
     std::fprintf(stderr, "zem-render: %s: file exists (give -f to replace it)\n", output);
   } else {

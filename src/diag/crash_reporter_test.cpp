@@ -1,4 +1,5 @@
 #include "diag/crash_reporter.h"
+#include "test/temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -53,22 +54,14 @@ bool takeHex(std::string_view& rest, std::size_t digits, std::uint64_t& value) {
 
 class CrashReporterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem-crash-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  }
+  void SetUp() override { page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
   void TearDown() override {
-    unlink((dir_ + "/ZEM.CRASH").c_str());
-    unlink((dir_ + "/bus").c_str());
-    rmdir(dir_.c_str());
     for (auto& [address, length] : mappings_) munmap(address, length);
   }
 
   // The report's lines; every line must end in CR LF.
   std::vector<std::string> reportLines() {
-    std::ifstream in(dir_ + "/ZEM.CRASH", std::ios::binary);
+    std::ifstream in(dir_.file("ZEM.CRASH"), std::ios::binary);
     EXPECT_TRUE(in.good()) << "no report";
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::string> lines;
@@ -97,7 +90,7 @@ class CrashReporterTest : public ::testing::Test {
     return bytes;
   }
 
-  std::string dir_;
+  test::TempDir dir_{"zem-crash"};
   std::size_t page_ = 4096;
   std::vector<std::pair<void*, std::size_t>> mappings_;
 };
@@ -152,7 +145,7 @@ TEST_F(CrashReporterTest, ExceptionLineNamesCodeAddressAndAccess) {
       {0x40000015, 0x3fffff, false, false, 0, "exception 40000015 at 00000000003fffff"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(installCrashReporter(dir_.c_str(), "zem", "zem"));
+    ASSERT_TRUE(installCrashReporter(dir_.path().c_str(), "zem", "zem"));
     FaultRecord fault{};
     fault.code = c.code;
     fault.address = c.address;
@@ -181,7 +174,7 @@ TEST_F(CrashReporterTest, RegistersAndStackCodeAddresses) {
   unsigned char* top = block + page_ - sizeof words;
   std::memcpy(top, words, sizeof words);
 
-  ASSERT_TRUE(installCrashReporter(dir_.c_str(), "zem", "a title"));
+  ASSERT_TRUE(installCrashReporter(dir_.path().c_str(), "zem", "a title"));
   FaultRecord fault{};
   fault.code = 0xC0000094;
   fault.address = base + 0x1500;
@@ -220,7 +213,7 @@ TEST_F(CrashReporterTest, StackWalkCoversEightKilobytes) {
   std::vector<std::uint64_t> words(readable / 8, base + 0x1234);
   std::memcpy(block, words.data(), readable);
 
-  ASSERT_TRUE(installCrashReporter(dir_.c_str(), "zem", "zem"));
+  ASSERT_TRUE(installCrashReporter(dir_.path().c_str(), "zem", "zem"));
   FaultRecord fault{};
   fault.imageBase = base;
   fault.imageSize = 0x10000;
@@ -235,7 +228,7 @@ TEST_F(CrashReporterTest, StackWalkCoversEightKilobytes) {
 
 TEST_F(CrashReporterTest, TitleIsCutAndAnUnwritablePathWritesNothing) {
   std::string title(120, 't');
-  ASSERT_TRUE(installCrashReporter(dir_.c_str(), "zem", title.c_str()));
+  ASSERT_TRUE(installCrashReporter(dir_.path().c_str(), "zem", title.c_str()));
   FaultRecord fault{};
   fault.readWord = platform::readMemoryWord;
   crashFilter(fault);
@@ -243,9 +236,9 @@ TEST_F(CrashReporterTest, TitleIsCutAndAnUnwritablePathWritesNothing) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], std::string(95, 't') + " crash");
 
-  ASSERT_TRUE(installCrashReporter((dir_ + "/missing").c_str(), "zem", "zem"));
+  ASSERT_TRUE(installCrashReporter(dir_.file("missing").c_str(), "zem", "zem"));
   crashFilter(fault);
-  EXPECT_NE(access((dir_ + "/missing").c_str(), F_OK), 0);
+  EXPECT_NE(access(dir_.file("missing").c_str(), F_OK), 0);
 }
 
 // --- Real faults in a child process -------------------------------------
@@ -334,7 +327,7 @@ TEST_F(CrashReporterTest, FaultsInAChildAreReportedAndTheChildDiesOfItsSignal) {
   ASSERT_TRUE(platform::executableImage(base, size));
 
   unsigned char* guard = guardedBlock(page_) + page_;
-  int file = open((dir_ + "/bus").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  int file = open(dir_.file("bus").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(file, 0);
   void* empty = mmap(nullptr, page_, PROT_READ, MAP_SHARED, file, 0);
   close(file);
@@ -349,11 +342,11 @@ TEST_F(CrashReporterTest, FaultsInAChildAreReportedAndTheChildDiesOfItsSignal) {
 
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.name);
-    unlink((dir_ + "/ZEM.CRASH").c_str());
+    unlink(dir_.file("ZEM.CRASH").c_str());
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (!installCrashReporter(dir_.c_str(), "zem", "zem")) _exit(2);
+      if (!installCrashReporter(dir_.path().c_str(), "zem", "zem")) _exit(2);
       c.fault(targets);
       _exit(3);
     }

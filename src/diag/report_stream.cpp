@@ -87,12 +87,12 @@ bool flushStream(ReportStream& stream) {
   return written;
 }
 
-int closeStream(ReportStream& stream) {
+bool closeStream(ReportStream& stream) {
   bool flushed = flushStream(stream);
   bool closed = platform::closeFile(stream.handle);
   stream.handle = platform::kNoFile;
   stream.inUse = false;
-  return flushed && closed ? 0 : -1;
+  return flushed && closed;
 }
 
 int streamPrintf(ReportStream& stream, const char* format, ...) {

@@ -41,9 +41,9 @@ void streamPutChar(ReportStream& stream, char c);
 // short write sets the error flag.
 bool flushStream(ReportStream& stream);
 
-// Flushes, closes the handle and frees the slot (also on failure).
-// Returns 0, or -1 when the flush or the close failed.
-int closeStream(ReportStream& stream);
+// Flushes, closes the handle and frees the slot (also on failure). False
+// when the flush or the close failed.
+bool closeStream(ReportStream& stream);
 
 // Formats into the stream (see format_text.h). Returns the number of
 // characters produced, or -1 when the stream's error flag is set afterwards.

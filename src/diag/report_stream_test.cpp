@@ -1,9 +1,8 @@
 #include "diag/report_stream.h"
+#include "test/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,20 +13,7 @@ namespace {
 
 class ReportStreamTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem-stream-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const std::string& file : created_) unlink(file.c_str());
-    rmdir(dir_.c_str());
-  }
-
-  std::string path(const std::string& name) {
-    created_.push_back(dir_ + "/" + name);
-    return created_.back();
-  }
+  std::string path(const std::string& name) const { return dir_.file(name); }
 
   static std::string contents(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,8 +24,7 @@ class ReportStreamTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
 
-  std::string dir_;
-  std::vector<std::string> created_;
+  test::TempDir dir_{"zem-stream"};
 };
 
 TEST_F(ReportStreamTest, SixteenSlotsAndAFreedSlotIsReused) {
@@ -51,10 +36,10 @@ TEST_F(ReportStreamTest, SixteenSlotsAndAFreedSlotIsReused) {
   EXPECT_EQ(openStream(path("extra").c_str(), "w"), nullptr);
 
   ReportStream* freed = streams[5];
-  EXPECT_EQ(closeStream(*freed), 0);
+  EXPECT_TRUE(closeStream(*freed));
   streams[5] = openStream(path("again").c_str(), "w");
   EXPECT_EQ(streams[5], freed);
-  for (ReportStream* stream : streams) EXPECT_EQ(closeStream(*stream), 0);
+  for (ReportStream* stream : streams) EXPECT_TRUE(closeStream(*stream));
 }
 
 TEST_F(ReportStreamTest, ModesSelectAccessAndCreation) {
@@ -67,24 +52,24 @@ TEST_F(ReportStreamTest, ModesSelectAccessAndCreation) {
   EXPECT_EQ(stream->status, 0);
   // Read access only: the flush at close cannot write.
   streamPrintf(*stream, "x");
-  EXPECT_EQ(closeStream(*stream), -1);
+  EXPECT_FALSE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "0123456789");
 
   stream = openStream(existing.c_str(), "r+b");
   ASSERT_NE(stream, nullptr);
   streamPrintf(*stream, "ab");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "ab23456789");
 
   stream = openStream(existing.c_str(), "w");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(existing), "");
 
   const char* refused[] = {"", "x", "b", "+", "R"};
   for (const char* mode : refused) EXPECT_EQ(openStream(existing.c_str(), mode), nullptr) << mode;
   EXPECT_EQ(openStream(path("missing").c_str(), "r"), nullptr);
-  EXPECT_EQ(openStream((dir_ + "/no/such/dir").c_str(), "w"), nullptr);
+  EXPECT_EQ(openStream(dir_.file("no/such/dir").c_str(), "w"), nullptr);
 }
 
 TEST_F(ReportStreamTest, TextModeStoresCarriageReturnBeforeEachLineFeed) {
@@ -99,7 +84,7 @@ TEST_F(ReportStreamTest, TextModeStoresCarriageReturnBeforeEachLineFeed) {
     ASSERT_NE(stream, nullptr) << c.mode;
     // The count is of characters formatted, not of bytes stored.
     EXPECT_EQ(streamPrintf(*stream, "a\nb"), 3);
-    EXPECT_EQ(closeStream(*stream), 0);
+    EXPECT_TRUE(closeStream(*stream));
     EXPECT_EQ(contents(file), c.stored) << c.mode;
   }
 }
@@ -115,7 +100,7 @@ TEST_F(ReportStreamTest, TheByteAfterAFullBufferFlushesTheBufferFirst) {
   streamPutChar(*stream, 'y');
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize, 'x'));
   EXPECT_EQ(stream->bufferedCount, 1u);
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize, 'x') + "y");
 }
 
@@ -127,7 +112,7 @@ TEST_F(ReportStreamTest, LineEndSplitAcrossAFlush) {
   streamPutChar(*stream, '\n');
   // The carriage return filled the buffer; the line feed begins the next.
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize - 1, 'x') + "\r");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), std::string(kStreamBufferSize - 1, 'x') + "\r\n");
 }
 
@@ -142,7 +127,7 @@ TEST_F(ReportStreamTest, AppendModeWritesEveryFlushAtTheEnd) {
   // Another writer grows the file between two flushes.
   std::ofstream(file, std::ios::binary | std::ios::app) << "-other";
   streamPrintf(*stream, "-2");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(file), "old-1-other-2");
 
   std::string plain = path("plain");
@@ -150,7 +135,7 @@ TEST_F(ReportStreamTest, AppendModeWritesEveryFlushAtTheEnd) {
   stream = openStream(plain.c_str(), "r+");
   ASSERT_NE(stream, nullptr);
   streamPrintf(*stream, "-1");
-  EXPECT_EQ(closeStream(*stream), 0);
+  EXPECT_TRUE(closeStream(*stream));
   EXPECT_EQ(contents(plain), "-1d");
 }
 
@@ -164,18 +149,18 @@ TEST_F(ReportStreamTest, FailedWritesSetTheErrorFlag) {
   EXPECT_EQ(stream->status, 32);
   EXPECT_EQ(stream->bufferedCount, 0u);
   EXPECT_EQ(streamPrintf(*stream, "more"), -1);
-  EXPECT_EQ(closeStream(*stream), -1);
+  EXPECT_FALSE(closeStream(*stream));
 
   // A close whose final flush fails still frees the slot.
   ReportStream* slot = openStream("/dev/full", "w");
   ASSERT_EQ(slot, stream);
   streamPrintf(*slot, "x");
-  EXPECT_EQ(closeStream(*slot), -1);
+  EXPECT_FALSE(closeStream(*slot));
   EXPECT_FALSE(slot->inUse);
   ReportStream* again = openStream("/dev/full", "w");
   EXPECT_EQ(again, slot);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(closeStream(*again), 0);
+  EXPECT_TRUE(closeStream(*again));
 }
 
 }  // namespace

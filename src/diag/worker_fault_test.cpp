@@ -10,6 +10,7 @@
 
 #include "diag/crash_reporter.h"
 #include "platform/thread.h"
+#include "test/temp_dir.h"
 
 namespace zem {
 namespace {
@@ -28,15 +29,13 @@ std::uint32_t overflowStack(void*) { return static_cast<std::uint32_t>(recurse(0
 // A worker thread that runs out of stack still leaves a report: the fault
 // handler runs on that thread's own signal stack.
 TEST(WorkerFault, AStackOverflowOnAWorkerThreadIsReported) {
-  char pattern[] = "/tmp/zem-worker-fault-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
-  const std::string report = dir + "/ZEM.CRASH";
+  const test::TempDir dir("zem-worker-fault");
+  const std::string report = dir.file("ZEM.CRASH");
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (!installCrashReporter(dir.c_str(), "zem", "zem")) _exit(2);
+    if (!installCrashReporter(dir.path().c_str(), "zem", "zem")) _exit(2);
     platform::ThreadHandle worker = platform::startThread(overflowStack, nullptr);
     if (worker == nullptr) _exit(3);
     platform::joinThread(worker, nullptr);
@@ -54,8 +53,6 @@ TEST(WorkerFault, AStackOverflowOnAWorkerThreadIsReported) {
   std::getline(in, second);
   EXPECT_EQ(first, "zem crash\r");
   EXPECT_EQ(second.rfind("exception c0000005 at ", 0), 0u) << second;
-  unlink(report.c_str());
-  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -5,26 +5,21 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "test/temp_dir.h"
+
 namespace zem::platform {
 namespace {
 
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zem-file-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string path(const char* name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  std::string path(const char* name) const { return dir_.file(name); }
+  test::TempDir dir_{"zem-file-test"};
 };
 
 TEST(FullPath, FoldsSegmentsAndResolvesRelativeNames) {
@@ -57,17 +52,17 @@ TEST(FullPath, FailsWhenTheResultDoesNotFit) {
 
 TEST_F(TempDir, UniqueFilesAreNewEmptyAndDistinct) {
   char a[PATH_MAX], b[PATH_MAX];
-  ASSERT_TRUE(createUniqueFile(dir_.c_str(), "ZME", a, sizeof a));
-  ASSERT_TRUE(createUniqueFile((dir_ + "/").c_str(), "ZME", b, sizeof b));
+  ASSERT_TRUE(createUniqueFile(dir_.path().c_str(), "ZME", a, sizeof a));
+  ASSERT_TRUE(createUniqueFile((dir_.path() + "/").c_str(), "ZME", b, sizeof b));
   EXPECT_STRNE(a, b);
-  EXPECT_EQ(std::string(a).rfind(dir_ + "/ZME", 0), 0u) << a;
-  EXPECT_EQ(std::string(b).rfind(dir_ + "/ZME", 0), 0u) << b;
+  EXPECT_EQ(std::string(a).rfind(dir_.file("ZME"), 0), 0u) << a;
+  EXPECT_EQ(std::string(b).rfind(dir_.file("ZME"), 0), 0u) << b;
   struct stat info;
   ASSERT_EQ(stat(a, &info), 0);
   EXPECT_EQ(info.st_size, 0);
-  EXPECT_FALSE(createUniqueFile((dir_ + "/missing").c_str(), "ZME", a, sizeof a));
+  EXPECT_FALSE(createUniqueFile(dir_.file("missing").c_str(), "ZME", a, sizeof a));
   char tiny[4];
-  EXPECT_FALSE(createUniqueFile(dir_.c_str(), "ZME", tiny, sizeof tiny));
+  EXPECT_FALSE(createUniqueFile(dir_.path().c_str(), "ZME", tiny, sizeof tiny));
 }
 
 TEST_F(TempDir, ReadsExactlyOrFails) {
@@ -110,7 +105,7 @@ TEST_F(TempDir, RenameReplacesAndAttributesFollowWriteBits) {
   ASSERT_TRUE(fileAttributes(to.c_str(), attributes));
   EXPECT_EQ(attributes, kAttrNormal);
   EXPECT_FALSE(fileAttributes(from.c_str(), attributes));
-  ASSERT_TRUE(fileAttributes(dir_.c_str(), attributes));
+  ASSERT_TRUE(fileAttributes(dir_.path().c_str(), attributes));
   EXPECT_EQ(attributes, kAttrDirectory);
 
   // Normal means what a new file of this user gets, whatever the mode was.
@@ -122,7 +117,7 @@ TEST_F(TempDir, RenameReplacesAndAttributesFollowWriteBits) {
   ASSERT_EQ(stat(to.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 
-  EXPECT_TRUE(syncDirectory(dir_.c_str()));
+  EXPECT_TRUE(syncDirectory(dir_.path().c_str()));
   EXPECT_TRUE(deleteFile(to.c_str()));
   EXPECT_FALSE(deleteFile(to.c_str()));
 }
@@ -177,7 +172,7 @@ TEST_F(TempDir, AWriteTargetFailsForLinkLoopsAndPathsThatDoNotFit) {
   char small[8];
   EXPECT_FALSE(resolveWriteTarget(path("x.wav").c_str(), small, sizeof small, target));
   EXPECT_EQ(errno, ENAMETOOLONG);
-  const std::string tooLong = dir_ + "/" + std::string(kPathSize, 'x');
+  const std::string tooLong = path(std::string(kPathSize, 'x').c_str());
   EXPECT_FALSE(resolveWriteTarget(tooLong.c_str(), out, sizeof out, target));
   EXPECT_EQ(errno, ENAMETOOLONG);
 }

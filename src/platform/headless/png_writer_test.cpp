@@ -6,16 +6,17 @@
 
 #include "platform/draw.h"
 #include "platform/headless/headless.h"
+#include "test/temp_dir.h"
 
 namespace zem::platform::headless {
 namespace {
 
-std::string tempPath(const char* name) {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && dir[0] ? dir : "/tmp") + "/" + name;
-}
-
 // ImageMagick reads the file independently of our encoder.
+constexpr const char* kNoImageMagick =
+    "ImageMagick is not installed (Debian package imagemagick); it reads the PNG back";
+
+bool imageMagickInstalled() { return std::system("command -v convert > /dev/null 2>&1") == 0; }
+
 std::string describeWithImageMagick(const std::string& path) {
   std::string command = "convert '" + path + "' -depth 8 txt:- 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
@@ -28,7 +29,7 @@ std::string describeWithImageMagick(const std::string& path) {
 }
 
 TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
-  if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
   Surface s;
   ASSERT_TRUE(createSurface(s, 3, 2));
   setPixel(canvasFor(s), 0, 0, rgb(255, 0, 0));
@@ -36,7 +37,8 @@ TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
   setPixel(canvasFor(s), 2, 0, rgb(0, 0, 255));
   setPixel(canvasFor(s), 0, 1, rgb(1, 2, 3));
   setPixel(canvasFor(s), 2, 1, rgb(255, 255, 255));
-  const std::string path = tempPath("zem_png_writer_test.png");
+  const test::TempDir dir("zem_png_writer");
+  const std::string path = dir.file("pixels.png");
   ASSERT_TRUE(savePng(s, path.c_str()));
   const std::string text = describeWithImageMagick(path);
   std::remove(path.c_str());
@@ -47,12 +49,13 @@ TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
 }
 
 TEST(PngWriter, LargeImagesSpanSeveralStoredBlocks) {
-  if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+  if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
   Surface s;
   ASSERT_TRUE(createSurface(s, 200, 150));  // 90,150 bytes of rows: two blocks
   fillRect(canvasFor(s), {0, 0, 200, 150}, rgb(10, 20, 30));
   setPixel(canvasFor(s), 199, 149, rgb(250, 240, 230));
-  const std::string path = tempPath("zem_png_writer_large.png");
+  const test::TempDir dir("zem_png_writer");
+  const std::string path = dir.file("large.png");
   ASSERT_TRUE(savePng(s, path.c_str()));
   const std::string text = describeWithImageMagick(path);
   std::remove(path.c_str());
@@ -62,7 +65,8 @@ TEST(PngWriter, LargeImagesSpanSeveralStoredBlocks) {
 
 TEST(PngWriter, FailsForEmptySurfacesAndUnwritablePaths) {
   Surface empty;
-  EXPECT_FALSE(savePng(empty, tempPath("zem_png_empty.png").c_str()));
+  const test::TempDir dir("zem_png_writer");
+  EXPECT_FALSE(savePng(empty, dir.file("empty.png").c_str()));
   Surface s;
   ASSERT_TRUE(createSurface(s, 1, 1));
   EXPECT_FALSE(savePng(s, "/nonexistent-directory/x.png"));

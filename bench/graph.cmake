@@ -1,0 +1,2 @@
+add_executable(graph_bench graph_bench.cpp)
+target_link_libraries(graph_bench PRIVATE zem_graph zem_platform_headless benchmark::benchmark)

@@ -36,3 +36,13 @@ add_dependencies(app_graph_test zem-render)
 zem_test(app_layout_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} zem_ui_golden ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_reliability_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_shell_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
+
+# zem on the desktop backend under Xvfb: a file from the command line, Space
+# into SDL's disk audio, the window's pixels against the golden picture.
+if(ZEM_TESTS)
+  add_test(NAME zem_xvfb_test
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zem_xvfb_test.sh $<TARGET_FILE:zem>
+      ${CMAKE_CURRENT_LIST_DIR}/golden/main_graph_off.png)
+  zem_test_properties(zem_xvfb_test)
+  set_tests_properties(zem_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -174,6 +174,18 @@ TEST_F(PlayTest, QWESelectTheCurveOnlyWhileTheGraphIsOn) {
   EXPECT_EQ(editingCurves().currentCurve, 0);
 }
 
+TEST_F(PlayTest, TheWheelMovesTheSliderUnderThePointerWhereverTheFocusIs) {
+  clickControl(kParamGraph);
+  clickWindow(appState().graphWindow);
+  ASSERT_EQ(pf::focusWindow(), appState().graphWindow);
+  hl::mouseMove(controlCentre(kParamSpacing));
+  hl::wheel(pf::kWheelDelta);
+  run(20);
+  EXPECT_EQ(paramValue(kParamSpacing), 1);
+  EXPECT_STREQ(control(kParamSpacing)->text, "1%");
+  EXPECT_EQ(pf::focusWindow(), appState().graphWindow);
+}
+
 using ZoomTest = AppTest;
 
 TEST_F(ZoomTest, CtrlDDoublesAndRestoresTheWindowInEveryState) {

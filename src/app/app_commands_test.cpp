@@ -74,12 +74,33 @@ TEST_F(OpenTest, ADropOfOneFileLoadsItAndOtherDropsDoNothing) {
   EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(OpenTest, ClosingTheWindowDuringALoadWaitsForTheLoad) {
+  const std::string path = writeWave("long.wav", 22050 * 20);
+  static pf::Window mainWindow;
+  static int asked;
+  mainWindow = app_.mainWindow;
+  asked = 0;
+  hl::setPeekHook(
+      [](void*) {
+        if (asked++ == 0) hl::requestClose(mainWindow);
+      },
+      nullptr);
+  drop({path});
+  hl::setPeekHook(nullptr, nullptr);
+  ASSERT_GT(asked, 0);
+  EXPECT_TRUE(pf::isWindow(app_.mainWindow));
+  EXPECT_EQ(appState().source.sampleCount, 22050 * 20);
+  hl::requestClose(app_.mainWindow);
+  EXPECT_FALSE(run(20));
+  EXPECT_FALSE(pf::isWindow(app_.mainWindow));
+}
+
 TEST_F(OpenTest, PlayAndRenderWithoutASoundSayOpenAWavFirst) {
   clickControl(kCmdPlay);
   press(pf::kKeySpace);
   clickControl(kCmdRender);
-  EXPECT_EQ(messages(), (std::vector<std::string>{"open a wav first", "open a wav first",
-                                                  "open a wav first"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"open a wav first", "open a wav first", "open a wav first"}));
   EXPECT_TRUE(dialogsOf(pf::DialogKind::kSave).empty());
   EXPECT_FALSE(playing());
 }

@@ -121,8 +121,8 @@ TEST_F(GraphOptionTest, ARenderWithCurvesEqualsZemRenderWithTheSameCurvesFile) {
   openByDialog(input);
   clickControl(kParamGraph);
   const pf::Window graph = appState().graphWindow;
-  clickWindow(graph, {60, 15});   // pitch up in the first half
-  press('3');                      // exp segment
+  clickWindow(graph, {60, 15});  // pitch up in the first half
+  press('3');                    // exp segment
   press('W');
   clickWindow(graph, {150, 70});  // shorter towards the end
   press('E');

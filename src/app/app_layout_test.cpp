@@ -24,8 +24,8 @@ pf::Rect panelUnits(std::int32_t id, std::int32_t scale) {
   const pf::Point at = pf::clientToScreen(panel, {0, 0});
   const pf::Point origin = pf::clientToScreen(pf::parentWindow(panel), {0, 0});
   const pf::Rect r = pf::clientRect(panel);
-  return {(at.x - origin.x) / scale, (at.y - origin.y) / scale,
-          (at.x - origin.x + r.right) / scale, (at.y - origin.y + r.bottom) / scale};
+  return {(at.x - origin.x) / scale, (at.y - origin.y) / scale, (at.x - origin.x + r.right) / scale,
+          (at.y - origin.y + r.bottom) / scale};
 }
 
 TEST_F(LayoutTest, PanelsAndTheGraphSitWhereTheLayoutPutsThemAtBothScales) {

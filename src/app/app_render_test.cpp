@@ -100,8 +100,9 @@ TEST_F(RenderTest, ChangedSlidersAndOptionsRenderAsZemRenderWithTheSameOptions) 
   const std::string target = dir_.file("changed.wav");
   renderTo(target);
   ASSERT_TRUE(runUntil([] { return !isRendering(renderJob()); }));
-  EXPECT_TRUE(readFile(target) ==
-              referenceRender("--pitch 0.3 --dur-rnd 20 --reverse --equal-power --no-interpolation"));
+  EXPECT_TRUE(
+      readFile(target) ==
+      referenceRender("--pitch 0.3 --dur-rnd 20 --reverse --equal-power --no-interpolation"));
 }
 
 TEST_F(RenderTest, TheProgressWindowAppearsAfter350msAndCancelLeavesNoFile) {

@@ -20,7 +20,8 @@ namespace hl = platform::headless;
 int created = 0;
 int exits = 0;
 
-pf::LResult testProc(pf::Window window, std::uint32_t message, pf::WParam wParam, pf::LParam lParam) {
+pf::LResult testProc(pf::Window window, std::uint32_t message, pf::WParam wParam,
+                     pf::LParam lParam) {
   if (message == pf::kMsgCreate) ++created;
   if (message == pf::kMsgDestroy) pf::postQuitMessage(3);
   return pf::defaultWindowProc(window, message, wParam, lParam);

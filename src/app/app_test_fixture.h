@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,7 +80,8 @@ class AppTest : public ::testing::Test {
     return dir_.write(name, pcm16Wave(1, 22050, testSignal(frames, 1, 22050)));
   }
 
-  ui::Control* control(std::int32_t id, ui::Panel** panel = nullptr, std::int32_t* index = nullptr) {
+  ui::Control* control(std::int32_t id, ui::Panel** panel = nullptr,
+                       std::int32_t* index = nullptr) {
     ui::Panel* p = nullptr;
     std::int32_t i = -1;
     if (!findControl(id, &p, &i)) return nullptr;

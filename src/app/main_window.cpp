@@ -125,7 +125,7 @@ void command(std::uint32_t id, std::uint32_t code) {
     case kCmdDurationTab:
     case kCmdGrainTab:
       if (code != 0) return;
-      selectCurve(id == kCmdPitchTab ? kPitchCurve
+      selectCurve(id == kCmdPitchTab      ? kPitchCurve
                   : id == kCmdDurationTab ? kDurationCurve
                                           : kGrainCurve);
       focusGraph();
@@ -149,8 +149,7 @@ void dropFiles(platform::DropHandle drop) {
   platform::Point at;
   const bool one = platform::droppedFileCount(drop) == 1;
   const std::size_t length = one ? platform::droppedFile(drop, 0, nullptr, 0) : 0;
-  const bool accepted =
-      one && length >= 1 && length < sizeof path && platform::dropPoint(drop, at);
+  const bool accepted = one && length >= 1 && length < sizeof path && platform::dropPoint(drop, at);
   if (accepted) platform::droppedFile(drop, 0, path, sizeof path);
   platform::finishDrop(drop);
   if (!accepted || jobRunning() || !platform::isWindowEnabled(appState().mainWindow)) return;
@@ -264,7 +263,8 @@ bool progressKeys(AppDescriptor&, const platform::Message& message) {
 
 bool mainShortcuts(AppDescriptor& d, const platform::Message& m) {
   if (m.message != platform::kMsgKeyDown && m.message != platform::kMsgKeyUp) return false;
-  if (m.window == nullptr || (m.window != d.mainWindow && !platform::isChild(d.mainWindow, m.window))) {
+  if (m.window == nullptr ||
+      (m.window != d.mainWindow && !platform::isChild(d.mainWindow, m.window))) {
     return false;
   }
   if (jobRunning() || !platform::isWindowEnabled(d.mainWindow) || !withoutModifiers()) return false;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
@@ -291,6 +293,15 @@ bool startPlatform() {
   // X11); SDL would otherwise start an OpenGL renderer just to copy pixels.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to its offscreen driver, where the
+  // program would run unseen for ever; only a caller that asks for it by
+  // name (SDL_VIDEODRIVER, as the tests do) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   if (!startSdlEvents()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;

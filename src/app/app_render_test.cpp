@@ -1,7 +1,10 @@
 // Rendering through the save dialog, the progress window, cancel, the
 // refusals while a render runs and a render's failure, with the output
 // compared to zem-render's for the same settings and seed.
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -192,6 +195,28 @@ TEST_F(RenderTest, ARenderIntoAFolderRemovedMidwayShowsItsMessageAndAddsNothing)
   EXPECT_EQ(messages(), std::vector<std::string>{"cannot write file"});
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_TRUE(pf::isWindowEnabled(app_.mainWindow));
+}
+
+// A disk that fills: the process's file-size limit stops the writes.
+TEST_F(RenderTest, ARenderOnAFullDiskShowsItsMessageAndKeepsTheTarget) {
+  const std::string target = dir_.write("kept.wav", std::string_view("the old contents"));
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 20000;  // the render needs 44 KB
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  renderTo(target);
+  const bool ended = runUntil([] { return !isRendering(renderJob()); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(messages(), std::vector<std::string>{"cannot write file"});
+  const std::vector<char> kept = readFile(target);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // tone.wav and kept.wav: no temporary file left behind
 }
 
 }  // namespace

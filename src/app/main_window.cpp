@@ -33,7 +33,9 @@ bool jobRunning() { return isRendering(renderJob()); }
 
 namespace {
 
+// A cancelled job leaves no text and shows nothing.
 void showError(const char* text) {
+  if (text == nullptr) return;
   platform::showMessageBox(appState().mainWindow, kMessageTitle, text,
                            platform::MessageIcon::kError);
 }
@@ -161,14 +163,14 @@ void renderEnded() {
   const char* message = finishRender(renderJob());
   if (platform::activeWindow() != app.mainWindow) platform::setActiveWindow(app.mainWindow);
   setJobRunning(false);
-  if (message != nullptr) showError(message);
+  showError(message);
 }
 
 void playbackEnded(WParam generation) {
   if (static_cast<std::uint32_t>(generation) != playerGeneration()) return;
   const char* message = playerMessage();
   stopPlaying();
-  if (message != nullptr) showError(message);
+  showError(message);
 }
 
 void eraseBackground(Window window, WParam wParam) {
@@ -214,7 +216,7 @@ void openSoundFile(const char* path) {
   // The load stopped any playback.
   setPlaying(false);
   if (!loaded) {
-    if (message != nullptr) showError(message);
+    showError(message);
     return;
   }
   setCurrentSource(&app.source);

@@ -39,11 +39,13 @@ zem_test(app_shell_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV
 
 # zem on the desktop backend under Xvfb: a file from the command line, the
 # window's pixels against the golden picture, Space into SDL's disk audio,
-# the GTK chooser for open and for two renders to one name.
+# the GTK chooser for open and for two renders to one name, a drop by XDND.
 if(ZEM_TESTS)
+  add_executable(zem-xdnd-drag xdnd_drag_tool.cpp)
+  target_link_libraries(zem-xdnd-drag PRIVATE zem_platform_desktop_xdndtest)
   add_test(NAME zem_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zem_xvfb_test.sh $<TARGET_FILE:zem>
-      ${CMAKE_CURRENT_LIST_DIR}/golden/main_graph_off.png)
+      ${CMAKE_CURRENT_LIST_DIR}/golden/main_graph_off.png $<TARGET_FILE:zem-xdnd-drag>)
   zem_test_properties(zem_xvfb_test)
   set_tests_properties(zem_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180)
 endif()

@@ -4,14 +4,17 @@
 # and (after Ctrl+D) scale 2 equal the headless golden picture of the same
 # layout; Space plays into SDL's disk audio driver and stops again; the GTK
 # chooser, driven by xdotool, opens a sound and names two renders, the second
-# over the first after the overwrite question.
+# over the first after the overwrite question; a file dropped through XDND
+# opens.
 # Everything it starts is stopped again.
 #
-# usage: zem_xvfb_test.sh ZEM GOLDEN.png
+# usage: zem_xvfb_test.sh ZEM GOLDEN.png XDND_DRAG
 set -u
 
-zem=${1:?usage: zem_xvfb_test.sh ZEM GOLDEN.png}
-golden=${2:?usage: zem_xvfb_test.sh ZEM GOLDEN.png}
+readonly kUsage="usage: zem_xvfb_test.sh ZEM GOLDEN.png XDND_DRAG"
+zem=${1:?$kUsage}
+golden=${2:?$kUsage}
+drag=${3:?$kUsage}
 readonly kSkip=77
 for tool in Xvfb xdotool import convert compare python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -55,7 +58,7 @@ export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 
 # A 220 Hz tone, 16-bit mono at 22050 Hz: one second, and half a second to
 # open later.
-for sound in tone:22050 second:11025; do
+for sound in tone:22050 second:11025 dropped:5513; do
   python3 - "$work/${sound%%:*}.wav" "${sound##*:}" <<'PY'
 import math, struct, sys
 rate, n = 22050, int(sys.argv[2])
@@ -189,6 +192,26 @@ for _ in $(seq 100); do
 done
 [[ $(stat -c %Y.%s "$work/render.wav" 2>/dev/null) != "$first" ]] ||
   fail "answering the overwrite question did not replace render.wav"
+
+# A drop through XDND, then a render of what it opened.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 90)) $((Y + 200))
+"$drag" "$window" $((X + 90)) $((Y + 200)) "$work/dropped.wav" || fail "the drag was refused"
+xdotool mousemove 1023 899
+sleep 1
+click_at 164 16
+if focus_window save; then
+  xdotool key ctrl+a && xdotool type --delay 20 "$work/dropped-render" && sleep 0.5 &&
+    xdotool key Return
+else
+  fail "the save chooser after the drop did not appear"
+fi
+for _ in $(seq 100); do
+  [[ -s $work/dropped-render.wav ]] && break
+  sleep 0.1
+done
+size=$(stat -c %s "$work/dropped-render.wav" 2>/dev/null || echo 0)
+((size > 9000 && size < 13000)) || fail "dropped-render.wav has $size bytes, not a quarter second's"
 
 kill -0 "$zem_pid" 2>/dev/null || fail "zem ended by itself"
 ((failures == 0)) && echo "PASS"

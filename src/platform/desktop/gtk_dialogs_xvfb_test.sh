@@ -8,7 +8,7 @@ set -u
 probe=$1
 for tool in Xvfb xdotool xwininfo; do
   if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed"
+    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, x11-utils)"
     exit 77
   fi
 done

@@ -68,7 +68,7 @@ LResult paintBlue(Window window, std::uint32_t message, WParam wParam, LParam lP
 class DesktopBackend : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!x11test::startPrivateServer()) GTEST_SKIP() << "no Xvfb";
+    if (!x11test::startPrivateServer()) GTEST_SKIP() << "needs Xvfb (package xvfb)";
     ASSERT_TRUE(x11test::startPlatformOnServer()) << SDL_GetError();
     WindowClass windowClass;
     windowClass.name = "blue";

@@ -33,10 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11
+source "$root/scripts/private_xvfb.sh"
+start_private_xvfb "$work" 640x480x24 || exit 1
 
 mkfifo "$work/commands"
 "$probe" <"$work/commands" >"$work/out" 2>&1 &

@@ -23,9 +23,17 @@ namespace {
 constexpr std::uint32_t kRate = 44100;
 constexpr std::uint32_t kFrames = 60 * kRate;
 
+// The benchmark's wave file, deleted when the run ends (by the static's
+// destructor: a handler registered with atexit while the static is being
+// made would run after it is gone).
+struct BenchWave {
+  std::string path;
+  ~BenchWave() { platform::deleteFile(path.c_str()); }
+};
+
 // Two detuned sines and a little noise, written once per run.
 const std::string& benchWave() {
-  static const std::string path = [] {
+  static const BenchWave wave = [] {
     std::uint32_t noise = 1;
     const std::vector<std::uint8_t> bytes =
         bench::pcm16Wave(kRate, 2, kFrames, [&noise](std::uint32_t i, std::uint16_t ch) {
@@ -35,7 +43,7 @@ const std::string& benchWave() {
           return static_cast<std::int16_t>(v * 32767);
         });
     const char* tmp = std::getenv("TMPDIR");
-    char file[260];
+    char file[platform::kPathSize];
     if (!platform::createUniqueFile(tmp != nullptr ? tmp : "/tmp", "zem_bench_", file,
                                     sizeof file)) {
       std::abort();
@@ -45,10 +53,9 @@ const std::string& benchWave() {
       std::abort();
     }
     platform::closeFile(out);
-    std::atexit([] { platform::deleteFile(benchWave().c_str()); });
-    return std::string(file);
+    return BenchWave{file};
   }();
-  return path;
+  return wave.path;
 }
 
 enum Mode { kStreamed, kInMemory };

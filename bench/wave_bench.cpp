@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "audio/source.h"
@@ -18,13 +20,26 @@
 namespace zem {
 namespace {
 
-std::string benchDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/zem_wave_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
+// The run's fixtures, in a directory of their own under $TMPDIR that goes
+// when the run ends: the ADPCM encodings alone are tens of megabytes.
+struct FixtureDir {
+  std::string path;
+  ~FixtureDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& benchDir() {
+  static const FixtureDir dir = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zem_wave_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::abort();
+    }
+    return FixtureDir{pattern};
   }();
-  return dir;
+  return dir.path;
 }
 
 // A 16-bit PCM file of `seconds` of two sines.
@@ -107,9 +122,7 @@ void streamDecode(benchmark::State& state, const char* encoding, const char* nam
   destroySource(source);
 }
 
-void BM_StreamImaDecode(benchmark::State& state) {
-  streamDecode(state, "ima-adpcm", "ima60.wav");
-}
+void BM_StreamImaDecode(benchmark::State& state) { streamDecode(state, "ima-adpcm", "ima60.wav"); }
 BENCHMARK(BM_StreamImaDecode)->Unit(benchmark::kMillisecond);
 
 void BM_StreamMsDecode(benchmark::State& state) { streamDecode(state, "ms-adpcm", "ms60.wav"); }

@@ -10,11 +10,13 @@ endfunction()
 
 # The environment of every test: where the sources and the build are, and the
 # leak suppressions for the caches that the desktop's libraries (fontconfig,
-# Pango, GLib, GTK, D-Bus) keep until the process ends.
+# Pango, GLib, GTK, D-Bus) keep until the process ends. The leak checker does
+# not list the suppressions it used: tests that run a program compare its
+# stderr.
 set(ZEM_TEST_ENVIRONMENT
   "ZEM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "ZEM_BINARY_DIR=${PROJECT_BINARY_DIR}"
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp:print_suppressions=0")
 
 # zem_test_properties(NAME ENV VAR=value...)
 # The common environment and time limit for a test registered by hand.

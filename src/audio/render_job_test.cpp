@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "audio/job_test_util.h"
@@ -251,8 +253,11 @@ TEST_F(ProgressWindowTest, TheWindowIsCentredOnItsOwnerAndLaidOut) {
   ASSERT_TRUE(popupShown());
   const pf::Surface* frame = pf::windowFramebuffer(job.popup);
   ASSERT_NE(frame, nullptr);
-  const std::string png = ::testing::TempDir() + "zem_progress_window.png";
-  EXPECT_TRUE(pf::headless::savePng(*frame, png.c_str()));
+  // Kept beside the build for a look at it.
+  const char* binary = std::getenv("ZEM_BINARY_DIR");
+  const std::string png =
+      std::string(binary != nullptr ? binary : ".") + "/zem_progress_window.png";
+  EXPECT_TRUE(pf::headless::savePng(*frame, png.c_str())) << png;
   closeProgressWindow(job);
 }
 

@@ -38,17 +38,8 @@ fail() {
   exit 1
 }
 
-# -displayfd makes Xvfb pick a free display and say which once it is ready.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
+start_private_xvfb "$work" 640x480x24 || exit 1
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=1
 
 # 20 s of sound: about 110 progress calls of 20 ms each, over two seconds.

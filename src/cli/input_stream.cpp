@@ -78,16 +78,15 @@ const char* spoolDirectory() {
   return dir != nullptr && dir[0] != '\0' ? dir : "/tmp";
 }
 
-bool spoolInput(int fd, unsigned long long limit, int& spooled, const char*& message) {
-  message = "cannot write file";
+Status spoolInput(int fd, unsigned long long limit, int& spooled) {
   char name[platform::kPathSize];
   const int length = std::snprintf(name, sizeof name, "%s/zem-render-XXXXXX", spoolDirectory());
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof name) {
     errno = ENAMETOOLONG;
-    return false;
+    return failed("cannot write file");
   }
   const int copy = ::mkostemp(name, O_CLOEXEC);
-  if (copy < 0) return false;
+  if (copy < 0) return failed("cannot write file");
   ::unlink(name);
   auto buffer = std::make_unique<char[]>(kSpoolBlock);
   unsigned long long copied = 0;
@@ -109,11 +108,10 @@ bool spoolInput(int fd, unsigned long long limit, int& spooled, const char*& mes
     const int saved = errno;
     ::close(copy);
     errno = saved;
-    message = failure;
-    return false;
+    return failed(failure);
   }
   spooled = copy;
-  return true;
+  return {};
 }
 
 }  // namespace zem

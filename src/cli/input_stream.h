@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "audio/status.h"
+
 namespace zem {
 
 // The standard input's name in messages.
@@ -22,9 +24,9 @@ bool readInput(int fd, char* buffer, std::size_t limit, std::size_t& length);
 // Copies the rest of the stream `fd` into a new file in $TMPDIR (or /tmp)
 // that has no name, so that nothing is left behind whatever happens, and
 // returns the copy's descriptor in `spooled`. Copying stops after `limit`
-// bytes. On failure `message` is "cannot read file" (the stream failed) or
-// "cannot write file" (the copy failed), errno is set and nothing is open.
-bool spoolInput(int fd, unsigned long long limit, int& spooled, const char*& message);
+// bytes. A failure says "cannot read file" (the stream failed) or "cannot
+// write file" (the copy failed), with errno set and nothing open.
+Status spoolInput(int fd, unsigned long long limit, int& spooled);
 
 // The folder spoolInput copies into.
 const char* spoolDirectory();

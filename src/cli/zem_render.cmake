@@ -23,5 +23,6 @@ if(ZEM_TESTS)
   add_test(NAME zem_render_install_test
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zem_render_install_test.sh ${CMAKE_COMMAND}
       ${PROJECT_BINARY_DIR})
+  zem_test_properties(zem_render_install_test)
   set_tests_properties(zem_render_install_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()

@@ -115,14 +115,13 @@ bool loadInput(Source& source, const char* input, const char* shownName) {
   } else {
     int from = fd;
     if (!S_ISREG(info.st_mode)) {
-      const char* message = nullptr;
-      const bool copied = spoolInput(fd, kSpoolLimit, spooled, message);
+      const Status copied = spoolInput(fd, kSpoolLimit, spooled);
       const int error = errno;
       if (fd != STDIN_FILENO) ::close(fd);
-      if (!copied) {
+      if (!copied.ok()) {
         if (stopSignal() == 0) {
-          const bool ownFault = std::strcmp(message, "cannot write file") == 0;
-          printFailure(ownFault ? spoolDirectory() : shownName, message, error);
+          const bool ownFault = std::strcmp(copied.message, "cannot write file") == 0;
+          printFailure(ownFault ? spoolDirectory() : shownName, copied.message, error);
         }
         return false;
       }

@@ -8,8 +8,4 @@ zem_library(zem_live_player
 target_link_libraries(zem-render PRIVATE zem_live_player)
 
 zem_test(play_position_test.cpp LIBS zem_live_player)
-zem_test(zem_render_play_test.cpp LIBS zem_render_cli
-  ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>"
-      # The leak checker would list the suppressions it used on the program's
-      # stderr, which the test compares.
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp:print_suppressions=0")
+zem_test(zem_render_play_test.cpp LIBS zem_render_cli ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")

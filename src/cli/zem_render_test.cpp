@@ -570,6 +570,21 @@ TEST_F(ZemRender, AnInputFromAPipeRendersLikeTheFile) {
   ::close(file);
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_TRUE(dir_.read("redirected.wav") == dir_.read("file.wav"));
+
+  // Where the copy cannot be made, the folder it was to go to is at fault,
+  // not the input. A few bytes fit the pipe, so the feeder never waits for
+  // a reader that is gone.
+  const std::string missing = dir_.path() + "/no-such-folder";
+  Feeder few(Bytes(64, 0));
+  Streams nowhere;
+  nowhere.in = few.readEnd();
+  nowhere.tmpdir = missing.c_str();
+  pid = start(dir_, {"-", "nowhere.wav"}, nowhere);
+  few.closeReadEnd();
+  o = finish(dir_, pid);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "zem-render: " + missing + ": cannot write file (No such file or directory)\n");
+  EXPECT_TRUE(dir_.read("nowhere.wav").empty());
 }
 
 TEST_F(ZemRender, InfoReadsAPipeAndReportsAFailedStdout) {

@@ -12,12 +12,8 @@ zem_library(zem_graph
     graph.cpp
   DEPS zem_params zem_platform_core zem_platform_controls zem_platform_draw)
 
-# Fontconfig and Pango (the tooltip's text) keep their caches until the
-# process ends.
-set(ZEM_GRAPH_LEAKS
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
-zem_test(graph_interaction_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})
-zem_test(graph_paint_test.cpp LIBS zem_graph zem_platform_headless ENV ${ZEM_GRAPH_LEAKS})
+zem_test(graph_interaction_test.cpp LIBS zem_graph zem_platform_headless)
+zem_test(graph_paint_test.cpp LIBS zem_graph zem_platform_headless)
 
 # For trying the graph by hand on the desktop; scripts/graph_screenshot.sh
 # photographs it into docs/graph.png. Built, not installed.
@@ -26,8 +22,8 @@ target_link_libraries(zem-graph-demo PRIVATE zem_graph zem_wave zem_platform_des
 if(ZEM_TESTS)
   add_test(NAME graph_demo_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/graph_demo_xvfb_test.sh $<TARGET_FILE:zem-graph-demo>)
-  set_tests_properties(graph_demo_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-    ENVIRONMENT "${ZEM_GRAPH_LEAKS}")
+  zem_test_properties(graph_demo_xvfb_test)
+  set_tests_properties(graph_demo_xvfb_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 zem_test(curve_edit_test.cpp LIBS zem_graph)
 zem_test(graph_geometry_test.cpp LIBS zem_graph)

@@ -17,15 +17,12 @@ zem_library(zem_platform_controls
   SYSTEM PkgConfig::ZEM_PANGOCAIRO)
 
 # The controls' windows come from the headless backend here.
-zem_test(controls/ui_text_test.cpp LIBS zem_platform_controls zem_platform_headless
-  ENV "${ZEM_SYSTEM_LEAKS}")
-zem_test(controls/controls_test.cpp LIBS zem_platform_controls zem_platform_headless
-  ENV "${ZEM_SYSTEM_LEAKS}")
+zem_test(controls/ui_text_test.cpp LIBS zem_platform_controls zem_platform_headless)
+zem_test(controls/controls_test.cpp LIBS zem_platform_controls zem_platform_headless)
 
 # The desktop's own font for the controls, from GTK's settings.
 zem_library(zem_platform_controls_desktop
   SOURCES desktop/desktop_ui_font.cpp
   DEPS zem_platform_controls zem_platform_dialogs_desktop)
 zem_test(desktop/desktop_ui_font_test.cpp
-  LIBS zem_platform_controls_desktop zem_platform_desktop_x11test
-  ENV "${ZEM_SYSTEM_LEAKS}")
+  LIBS zem_platform_controls_desktop zem_platform_desktop_x11test)

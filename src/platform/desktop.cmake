@@ -35,17 +35,16 @@ zem_library(zem_platform_desktop_x11test
   DEPS zem_platform_desktop
   SYSTEM X11::X11 X11::Xtst)
 zem_test(desktop/sdl_backend_test.cpp
-  LIBS zem_platform_desktop_x11test zem_platform_draw zem_platform_controls X11::Xfixes
-  ENV "${ZEM_SYSTEM_LEAKS}")
+  LIBS zem_platform_desktop_x11test zem_platform_draw zem_platform_controls X11::Xfixes)
 # A file dropped by another X client through XDND, as a file manager drops
 # one; the drag source is linked into the test alone.
 zem_library(zem_platform_desktop_xdndtest
   SOURCES desktop/xdnd_source_test_util.cpp
   DEPS zem_platform_desktop_x11test
   SYSTEM X11::X11)
-zem_test(desktop/xdnd_drop_test.cpp LIBS zem_platform_desktop_xdndtest ENV "${ZEM_SYSTEM_LEAKS}")
+zem_test(desktop/xdnd_drop_test.cpp LIBS zem_platform_desktop_xdndtest)
 zem_platform_behaviour_tests(SUFFIX desktop BACKEND zem_platform_desktop_x11test
-  DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp ENV "${ZEM_SYSTEM_LEAKS}")
+  DRIVER ${CMAKE_CURRENT_LIST_DIR}/desktop/desktop_driver.cpp)
 
 # A program on the layer alone, clicked and photographed under Xvfb by the
 # script; bench/desktop_idle_cpu.sh measures its idle cost.
@@ -56,6 +55,6 @@ if(ZEM_TESTS)
   add_test(NAME desktop_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop/xvfb_click_test.sh
       $<TARGET_FILE:zem_desktop_probe>)
-  set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-    ENVIRONMENT "${ZEM_SYSTEM_LEAKS}")
+  zem_test_properties(desktop_xvfb_test)
+  set_tests_properties(desktop_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

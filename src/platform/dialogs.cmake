@@ -15,7 +15,9 @@ zem_library(zem_platform_dialogs_headless
 # The windows the dialogs are modal to come from the backend under test.
 zem_test(headless/scripted_dialogs_test.cpp
   LIBS zem_platform_dialogs_headless zem_platform_headless)
-zem_test(desktop/gtk_dialogs_test.cpp LIBS zem_platform_dialogs_desktop ENV "${ZEM_SYSTEM_LEAKS}")
+# GTK runs on a private Xvfb there.
+zem_test(desktop/gtk_dialogs_test.cpp
+  LIBS zem_platform_dialogs_desktop zem_platform_desktop_x11test)
 
 add_executable(zem_dialog_probe desktop/dialog_probe.cpp)
 target_link_libraries(zem_dialog_probe PRIVATE zem_platform_dialogs_desktop
@@ -24,6 +26,6 @@ if(ZEM_TESTS)
   add_test(NAME gtk_dialogs_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/desktop/gtk_dialogs_xvfb_test.sh
       $<TARGET_FILE:zem_dialog_probe>)
-  set_tests_properties(gtk_dialogs_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-    ENVIRONMENT "${ZEM_SYSTEM_LEAKS}")
+  zem_test_properties(gtk_dialogs_xvfb_test)
+  set_tests_properties(gtk_dialogs_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -12,6 +12,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/file.h"
+#include "test/temp_dir.h"
 
 namespace zem::platform {
 namespace {
@@ -23,16 +24,10 @@ class SdlDiskAudio : public ::testing::Test {
     if (driver == nullptr || std::string(driver) != "disk") {
       GTEST_SKIP() << "needs SDL_AUDIODRIVER=disk (set by the test registration)";
     }
-    capture = ::testing::TempDir() + "zem_disk_audio_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     completion = createEvent(false, false);
   }
-  void TearDown() override {
-    closeEvent(completion);
-    if (!capture.empty()) {
-      deleteFile(capture.c_str());
-    }
-  }
+  void TearDown() override { closeEvent(completion); }
   std::vector<std::int16_t> captured() {
     std::vector<std::int16_t> samples;
     FileHandle file = openFile(capture.c_str(), kFileRead);
@@ -48,7 +43,8 @@ class SdlDiskAudio : public ::testing::Test {
     return samples;
   }
 
-  std::string capture;
+  test::TempDir dir{"zem_disk_audio"};
+  std::string capture = dir.file("played.raw");
   EventHandle completion = nullptr;
 };
 

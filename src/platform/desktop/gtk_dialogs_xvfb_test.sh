@@ -6,9 +6,9 @@
 # Usage: gtk_dialogs_xvfb_test.sh <zem_dialog_probe>
 set -u
 probe=$1
-for tool in Xvfb xdotool xdpyinfo; do
+for tool in Xvfb xdotool xwininfo; do
   if ! command -v "$tool" > /dev/null; then
-    echo "SKIP: $tool is not installed"
+    echo "SKIP: $tool is not installed (Debian packages: xvfb, xdotool, x11-utils)"
     exit 77
   fi
 done
@@ -22,30 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells its number, so that parallel
-# tests never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" \
-  > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=
-for _ in $(seq 100); do
-  number=$(head -1 "$work/display" 2> /dev/null)
-  if [ -n "$number" ] && xdpyinfo -display ":$number" > /dev/null 2>&1; then
-    display=":$number"
-    break
-  fi
-  kill -0 "$xvfb_pid" 2> /dev/null || break
-  sleep 0.1
-done
-if [ -z "$display" ]; then
-  echo "FAIL: no Xvfb display could be started"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=$display
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/private_xvfb.sh"
+start_private_xvfb "$work" 1024x768x24 || exit 1
 # No accessibility bus and no portal: the plain session of a new user.
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
-unset WAYLAND_DISPLAY
 failures=0
 
 # Waits for a window whose title is exactly $1 and gives it the keyboard.

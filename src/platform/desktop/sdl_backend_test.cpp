@@ -15,6 +15,7 @@
 #include "platform/desktop/x11_test_input.h"
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/file.h"
 #include "platform/message_loop.h"
 #include "platform/window.h"
 
@@ -39,7 +40,7 @@ int activations = 0;  // kMsgActivate and kMsgActivateApp, either way
 void takeDrop(DropHandle drop) {
   Drop taken;
   for (std::size_t i = 0; i < droppedFileCount(drop); ++i) {
-    char path[260];
+    char path[kPathSize];
     droppedFile(drop, i, path, sizeof path);
     taken.paths.emplace_back(path);
   }
@@ -68,7 +69,7 @@ LResult paintBlue(Window window, std::uint32_t message, WParam wParam, LParam lP
 class DesktopBackend : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!x11test::startPrivateServer()) GTEST_SKIP() << "no Xvfb";
+    if (!x11test::startPrivateServer()) GTEST_SKIP() << "needs Xvfb (package xvfb)";
     ASSERT_TRUE(x11test::startPlatformOnServer()) << SDL_GetError();
     WindowClass windowClass;
     windowClass.name = "blue";

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/sdl_backend.h"
+#include "platform/file.h"
 #include "platform/keys.h"
 #include "platform/message_loop.h"
 #include "platform/window.h"
@@ -40,7 +41,7 @@ LResult recordingProc(Window window, std::uint32_t message, WParam wParam, LPara
   if (message == kMsgDropFiles) {
     auto drop = reinterpret_cast<DropHandle>(wParam);
     for (std::size_t i = 0; i < droppedFileCount(drop); ++i) {
-      char path[260];
+      char path[kPathSize];
       droppedFile(drop, i, path, sizeof path);
       r.files.emplace_back(path);
     }
@@ -110,16 +111,19 @@ class SdlEvents : public ::testing::Test {
 // seems to lie outside the window; SDL said which window took it, and the
 // files must not be lost.
 TEST_F(SdlEvents, DroppedFilesArriveAsOneDropEvenWithoutAPointerPosition) {
+  // A file deep in folders, longer than the old 260-character limit.
+  const std::string deep = "/music/" + std::string(300, 'd') + "/third.wav";
   pushDrop(main_, SDL_DROPBEGIN, nullptr);
   pushDrop(main_, SDL_DROPFILE, "/music/first take.wav");
   pushDrop(main_, SDL_DROPFILE, "/music/second.wav");
+  pushDrop(main_, SDL_DROPFILE, deep.c_str());
   pushDrop(main_, SDL_DROPCOMPLETE, nullptr);
   dispatchPendingMessages();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].message, kMsgDropFiles);
   EXPECT_EQ(received[0].window, main_);
   EXPECT_EQ(received[0].files,
-            (std::vector<std::string>{"/music/first take.wav", "/music/second.wav"}));
+            (std::vector<std::string>{"/music/first take.wav", "/music/second.wav", deep}));
 }
 
 TEST_F(SdlEvents, DroppedTextAndEventsOfUnknownWindowsAreIgnored) {

@@ -46,7 +46,7 @@ LResult takeDrops(Window window, std::uint32_t message, WParam wParam, LParam lP
 class XdndDrop : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!x11test::startPrivateServer()) GTEST_SKIP() << "no Xvfb";
+    if (!x11test::startPrivateServer()) GTEST_SKIP() << "needs Xvfb (package xvfb)";
     ASSERT_TRUE(x11test::startPlatformOnServer());
     WindowClass windowClass;
     windowClass.name = "target";

@@ -35,27 +35,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Starts Xvfb with the colour depth given; -displayfd makes it choose a
-# free display itself and write its number once it accepts connections, so
-# parallel runs never collide.
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/private_xvfb.sh"
+# Starts a server with the colour depth given.
 start_server() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "640x480x$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [[ ! -s $work/display ]]; then
-    echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_private_xvfb "$work" "640x480x$1" || exit 1
 }
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
 
 # The probe reads commands from a fifo and reports on stdout; each report is
 # one line, so the script can wait for exactly the line it expects.

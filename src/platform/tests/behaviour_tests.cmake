@@ -18,7 +18,5 @@ function(zem_platform_behaviour_tests)
   add_executable(${name} ${ZEM_PLATFORM_BEHAVIOUR_TESTS} ${ARG_DRIVER})
   target_link_libraries(${name} PRIVATE ${ARG_BACKEND} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ZEM_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZEM_BINARY_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}"
-    TIMEOUT 600)
+  zem_test_properties(${name} ENV ${ARG_ENV})
 endfunction()

@@ -13,6 +13,7 @@ zem_library(zem_audio_device_headless
   SOURCES headless/fake_audio_device.cpp
   DEPS zem_audio_queue zem_platform_headless)
 
+zem_test(audio_buffer_queue_test.cpp LIBS zem_audio_queue)
 zem_test(headless/fake_audio_device_test.cpp LIBS zem_audio_device_headless)
 zem_test(desktop/audio_device_sdl_test.cpp LIBS zem_audio_device_desktop zem_platform_kernel
   ENV "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=1")

@@ -2,6 +2,8 @@
 # dropped files and monitors. Linking it (instead of the headless backend)
 # makes startPlatform open the desktop.
 find_package(SDL2 REQUIRED)
+# Xlib for what SDL leaves undone on X servers (sdl_show_without_focus).
+find_package(X11 REQUIRED)
 
 zem_library(zem_platform_desktop
   SOURCES
@@ -12,9 +14,10 @@ zem_library(zem_platform_desktop
     desktop/sdl_grab.cpp
     desktop/sdl_keys.cpp
     desktop/sdl_present.cpp
+    desktop/sdl_show_without_focus.cpp
     desktop/sdl_windows.cpp
   DEPS zem_platform_core zem_platform_kernel
-  SYSTEM SDL2::SDL2)
+  SYSTEM SDL2::SDL2 X11::X11)
 
 zem_test(desktop/sdl_keys_test.cpp LIBS zem_platform_desktop)
 zem_test(desktop/sdl_present_test.cpp LIBS zem_platform_desktop)
@@ -27,13 +30,12 @@ zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRI
 
 # Tests of the real backend on a private Xvfb with input injected through
 # XTEST.
-find_package(X11 REQUIRED)
 zem_library(zem_platform_desktop_x11test
   SOURCES desktop/x11_test_input.cpp
   DEPS zem_platform_desktop
   SYSTEM X11::X11 X11::Xtst)
 zem_test(desktop/sdl_backend_test.cpp
-  LIBS zem_platform_desktop_x11test zem_platform_draw X11::Xfixes
+  LIBS zem_platform_desktop_x11test zem_platform_draw zem_platform_controls X11::Xfixes
   ENV "${ZEM_SYSTEM_LEAKS}")
 # A file dropped by another X client through XDND, as a file manager drops
 # one; the drag source is linked into the test alone.

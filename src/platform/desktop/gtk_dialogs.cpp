@@ -30,6 +30,9 @@ constexpr guint kNestedLoopPeriodMs = 15;
 struct Modal {
   bool done = false;
   gint response = GTK_RESPONSE_NONE;
+  // A box of ours and the disabled window it belongs to, when both are known.
+  GtkWindow* box = nullptr;
+  SDL_Window* owner = nullptr;
 };
 
 void onResponse(GtkWidget*, gint response, gpointer data) {
@@ -62,6 +65,12 @@ void runNested(Modal& modal) {
   while (!modal.done) {
     g_main_context_iteration(nullptr, TRUE);
     dispatchPendingMessages();
+    // A window manager may still hand the focus to the disabled owner; the
+    // box takes it back, or its keys would go nowhere.
+    if (modal.box != nullptr && modal.owner != nullptr && SDL_GetKeyboardFocus() == modal.owner &&
+        !gtk_window_is_active(modal.box)) {
+      gtk_window_present(modal.box);
+    }
   }
   g_source_remove(tick);
   depth -= 1;
@@ -120,6 +129,8 @@ gint runGtkMessage(Window owner, const char* title, const char* text, GtkMessage
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   makeTransientFor(dialog, owner);
   Modal modal;
+  modal.box = GTK_WINDOW(dialog);
+  modal.owner = sdlWindowOf(owner);
   g_signal_connect(dialog, "response", G_CALLBACK(onResponse), &modal);
   gtk_widget_show(dialog);
   gtk_window_present(GTK_WINDOW(dialog));

@@ -70,6 +70,15 @@ focus_window() {
   sleep 0.5
 }
 
+# Gives the keyboard to the window titled $1 once, as a window manager
+# would, whether or not it keeps it.
+focus_once() {
+  local id
+  id=$(xwininfo -root -tree | grep -F "\"$1\": (" | awk '{print $1}' | tail -1)
+  [ -n "$id" ] && xdotool windowfocus "$id" 2> /dev/null
+  sleep 1
+}
+
 # run_case <name> <expected output file> <keys script> <probe arguments...>
 # The keys script is run once the probe is up; the probe's output must
 # contain every line of the expected output.
@@ -154,6 +163,12 @@ run_case "escape cancels" "$work/expected" "focus_window open && xdotool key Esc
 expect "result 1"
 run_case "gtk message box" "$work/expected" "focus_window zem && xdotool key Return" \
   message "cannot open file"
+
+# The focus handed to the disabled owner goes back to the box, so the
+# Return meant for it is not lost.
+expect "result 1"
+run_case "gtk message box takes back its owner's focus" "$work/expected" \
+  "focus_window zem && focus_once probe && xdotool key Return" message "cannot open file"
 
 # GTK cannot open a display of a kind that is not there; SDL's box stands in
 # and file dialogs report that none could be shown.

@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_events.h"
 #include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_present.h"
+#include "platform/desktop/sdl_show_without_focus.h"
 #include "platform/desktop/sdl_windows.h"
 #include "platform/message_loop.h"
 
@@ -89,9 +90,13 @@ void showNativeWindow(Window window, bool visible, bool activate) {
     SDL_HideWindow(native->sdl);
     return;
   }
-  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activate ? "0" : "1");
+  if (!activate) {
+    showWithoutFocus(native->sdl);
+    return;
+  }
+  SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
   SDL_ShowWindow(native->sdl);
-  if (activate) SDL_RaiseWindow(native->sdl);
+  SDL_RaiseWindow(native->sdl);
 }
 
 void placeNativeWindow(Window window, const Rect& client) {

@@ -2,12 +2,14 @@
 // itself: what kind of X window each of our top-level windows became, what
 // it shows, which cursor is on the screen, and what the screens look like.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/controls/controls.h"
 #include "platform/cursor.h"
 #include "platform/desktop/sdl_backend.h"
 #include "platform/desktop/x11_test_input.h"
@@ -31,6 +33,8 @@ struct Drop {
   bool inClient = false;
 };
 std::vector<Drop> drops;
+int keyDowns = 0;
+int activations = 0;  // kMsgActivate and kMsgActivateApp, either way
 
 void takeDrop(DropHandle drop) {
   Drop taken;
@@ -49,6 +53,8 @@ LResult paintBlue(Window window, std::uint32_t message, WParam wParam, LParam lP
     takeDrop(reinterpret_cast<DropHandle>(wParam));
     return 0;
   }
+  if (message == kMsgKeyDown) keyDowns += 1;
+  if (message == kMsgActivate || message == kMsgActivateApp) activations += 1;
   if (message != kMsgPaint) return defaultWindowProc(window, message, wParam, lParam);
   PaintInfo info;
   const Canvas canvas = beginPaint(window, info);
@@ -177,6 +183,76 @@ TEST_F(DesktopBackend, EachKindOfTopLevelWindowIsItsOwnKindOfXWindow) {
   // Every one of them shows its own pixels.
   for (Window w : {main_, progress, list, tooltip, classTip}) {
     EXPECT_EQ(x11test::screenPixel(w, {0, 0}), rgb(0, 0, 255));
+  }
+}
+
+// Without a window manager (as here) SDL gives the keyboard to each window
+// it shows. A window shown without activation must leave it where it was:
+// a tooltip that took it would leave nobody with the focus once hidden, and
+// the program would believe it had lost the focus.
+TEST_F(DesktopBackend, AWindowShownWithoutActivationLeavesTheKeyboardWhereItWas) {
+  ASSERT_TRUE(registerStandardControls());
+  Window tracking = createTooltip(main_);
+  ToolInfo tool;
+  tool.flags = kToolTrack | kToolAbsolute;
+  tool.owner = main_;
+  tool.id = 1;
+  tool.text = "0.50";
+  ASSERT_NE(tracking, nullptr);
+  ASSERT_EQ(sendMessage(tracking, kTooltipAddTool, 0, reinterpret_cast<LParam>(&tool)), 1);
+  Window tooltip = createWindow(kExStyleTopmost | kExStyleTransparent, "blue", "", kStylePopup,
+                                80, 90, 60, 16, main_, 0, nullptr);
+  Window list = createWindow(kExStyleTopmost | kExStyleToolWindow, "blue", "", kStylePopup, 70,
+                             170, 100, 80, main_, 0, nullptr);
+  ASSERT_TRUE(tooltip && list);
+  const auto shown = [](Window window) {
+    return [window](bool show) { showWindow(window, show ? kShowNoActivate : kShowHide); };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(bool)> show;
+  };
+  const Case cases[] = {
+      {"the tracking tooltip",
+       [&](bool show) {
+         sendMessage(tracking, kTooltipTrackPosition, 0, (120 << 16) | 100);
+         sendMessage(tracking, kTooltipTrackActivate, show ? 1 : 0,
+                     reinterpret_cast<LParam>(&tool));
+       }},
+      {"a tooltip", shown(tooltip)},
+      {"a drop-down list", shown(list)},
+  };
+  const auto xFocus = [&]() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    return focus;
+  };
+  for (const Case& c : cases) {
+    for (const bool ours : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (ours ? ", our window focused" : ", focus elsewhere"));
+      ASSERT_TRUE(ours ? x11test::focusWindow(main_) : x11test::focusElsewhere());
+      dispatchPendingMessages();
+      const ::Window before = xFocus();
+      ASSERT_EQ(foregroundWindow(), ours ? main_ : nullptr);
+      activations = 0;
+      c.show(true);
+      dispatchPendingMessages();
+      EXPECT_EQ(xFocus(), before) << "shown";
+      c.show(false);
+      dispatchPendingMessages();
+      EXPECT_EQ(xFocus(), before) << "hidden";
+      // Not even for a moment did the program gain or lose the focus.
+      EXPECT_EQ(activations, 0);
+      EXPECT_EQ(foregroundWindow(), ours ? main_ : nullptr);
+      EXPECT_EQ(focusWindow(), ours ? main_ : nullptr);
+      // The keyboard still reaches us, or still does not.
+      keyDowns = 0;
+      ASSERT_TRUE(x11test::setKey('A', true));
+      ASSERT_TRUE(x11test::setKey('A', false));
+      dispatchPendingMessages();
+      EXPECT_EQ(keyDowns, ours ? 1 : 0);
+    }
   }
 }
 

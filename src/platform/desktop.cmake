@@ -15,6 +15,7 @@ zem_library(zem_platform_desktop
     desktop/sdl_keys.cpp
     desktop/sdl_present.cpp
     desktop/sdl_show_without_focus.cpp
+    desktop/sdl_window_icon.cpp
     desktop/sdl_windows.cpp
   DEPS zem_platform_core zem_platform_kernel
   SYSTEM SDL2::SDL2 X11::X11)

@@ -25,16 +25,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zem.1 DESTINATION ${CMAKE_INSTALL_MAND
 # The program itself is defined by another part of this folder; its install
 # rule and the test of the whole installed tree wait until the folder is read.
 function(zem_install_desktop_program)
-  set(programs zem-render)
-  if(TARGET zem)
-    install(TARGETS zem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    list(PREPEND programs zem)
-  endif()
+  install(TARGETS zem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ZEM_TESTS)
     string(REPLACE ";" " " sizes "${ZEM_ICON_SIZES}")
     add_test(NAME desktop_install_test
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop_install_test.sh ${CMAKE_COMMAND}
-        ${PROJECT_BINARY_DIR} "${sizes}" ${programs})
+        ${PROJECT_BINARY_DIR} "${sizes}" zem zem-render)
     set_tests_properties(desktop_install_test PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
   endif()
 endfunction()

@@ -5,8 +5,6 @@
 # desktop accepts that starts an installed program on WAVE files; icons of
 # the sizes their folders claim, with transparency, each a pixel-for-pixel
 # enlargement of the 16 or 32 pixel picture; pages that format cleanly.
-# Both manual pages are always installed; each page is checked against the
-# --help of its program when the build made that program.
 # Usage: desktop_install_test.sh <cmake> <build dir> "<icon sizes>" <program>...
 set -u
 cmake=$1
@@ -34,13 +32,9 @@ DESTDIR=$stage "$cmake" --install "$build" --prefix "$prefix" > "$stage.log" 2>&
 rm -f "$stage.log"
 root=$stage$prefix
 
-pages=(zem zem-render)
 expected=(share/applications/zem.desktop)
 for program in "${programs[@]}"; do
-  expected+=("bin/$program")
-done
-for page in "${pages[@]}"; do
-  expected+=("share/man/man1/$page.1")
+  expected+=("bin/$program" "share/man/man1/$program.1")
 done
 for size in $sizes; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/zem.png")
@@ -80,14 +74,13 @@ done
 
 version=$("$root/bin/zem-render" --version)
 version=${version#zem-render }
-for program in "${pages[@]}"; do
+for program in "${programs[@]}"; do
   page=$root/share/man/man1/$program.1
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "groff warns about $program.1: $warnings"
   text=$(MANWIDTH=80 man -l "$page" 2> "$stage/man.err") || fail "man -l $program.1 failed"
   [ -s "$stage/man.err" ] && fail "man -l $program.1 says: $(cat "$stage/man.err")"
   [[ $text == *"zem $version"* ]] || fail "$program.1 does not carry version $version"
-  [ -x "$root/bin/$program" ] || continue
   options=$("$root/bin/$program" --help | grep -oE '(^| )--?[a-z][a-z-]*' | tr -d ' ' | sort -u)
   [ -n "$options" ] || fail "no options in $program --help"
   for option in $options; do

@@ -80,8 +80,10 @@ platform::Surface iconSurface(IconArt art, std::int32_t scale) {
   return icon;
 }
 
-void setAppWindowIcons(platform::Window window) {
-  platform::setWindowIcon(window, iconSurface(IconArt::kSmall), iconSurface(IconArt::kLarge));
+void setWindowIcons(platform::Window window, std::uint32_t bigIconId, std::uint32_t smallIconId) {
+  platform::setWindowIcon(window,
+                          smallIconId != 0 ? iconSurface(IconArt::kSmall) : platform::Surface{},
+                          bigIconId != 0 ? iconSurface(IconArt::kLarge) : platform::Surface{});
 }
 
 }  // namespace zem

@@ -24,7 +24,8 @@ bool iconInk(char key, platform::Colour& colour);
 // below 1.
 platform::Surface iconSurface(IconArt art, std::int32_t scale = 1);
 
-// Gives a top-level window both icons.
-void setAppWindowIcons(platform::Window window);
+// Gives a top-level window ZEM's icons by number, large (32 x 32) and small
+// (16 x 16); 0 leaves out that size.
+void setWindowIcons(platform::Window window, std::uint32_t bigIconId, std::uint32_t smallIconId);
 
 }  // namespace zem

@@ -65,7 +65,7 @@ TEST(WindowIcons, EnlargedIconsRepeatEachPixel) {
   EXPECT_EQ(iconSurface(IconArt::kLarge, 0).width, 0);
 }
 
-TEST(WindowIcons, AWindowGetsBothSizes) {
+TEST(WindowIcons, AWindowGetsTheSizesItsIconNumbersAskFor) {
   ASSERT_TRUE(platform::startPlatform());
   platform::WindowClass c;
   c.name = "iconTest";
@@ -74,9 +74,21 @@ TEST(WindowIcons, AWindowGetsBothSizes) {
   platform::Window w = platform::createWindow(0, "iconTest", "", platform::kStyleOverlapped, 0, 0,
                                               100, 100, nullptr, 0, nullptr);
   ASSERT_NE(w, nullptr);
-  setAppWindowIcons(w);
-  EXPECT_EQ(platform::headless::shownIcon(w, false).pixels, iconSurface(IconArt::kSmall).pixels);
-  EXPECT_EQ(platform::headless::shownIcon(w, true).pixels, iconSurface(IconArt::kLarge).pixels);
+  const platform::Surface small = iconSurface(IconArt::kSmall);
+  const platform::Surface large = iconSurface(IconArt::kLarge);
+  const platform::Surface none;
+  struct Case {
+    std::uint32_t bigId, smallId;
+    const platform::Surface& large;
+    const platform::Surface& small;
+  };
+  for (const Case& k : {Case{1, 2, large, small}, Case{1, 0, large, none}, Case{0, 2, none, small},
+                        Case{0, 0, none, none}}) {
+    SCOPED_TRACE(std::to_string(k.bigId) + " " + std::to_string(k.smallId));
+    setWindowIcons(w, k.bigId, k.smallId);
+    EXPECT_EQ(platform::headless::shownIcon(w, true).pixels, k.large.pixels);
+    EXPECT_EQ(platform::headless::shownIcon(w, false).pixels, k.small.pixels);
+  }
   platform::shutdownPlatform();
 }
 

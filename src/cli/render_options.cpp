@@ -51,6 +51,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"-v", &RenderOptions::verbose, true},
     {"--verbose", &RenderOptions::verbose, true},
     {"--info", &RenderOptions::info, true},
+    {"--play", &RenderOptions::play, true},
 };
 
 std::size_t rowOf(std::int32_t id) {
@@ -234,6 +235,9 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
       std::strcmp(operands[0], "-") == 0) {
     return usageError(message, "--curves - and input - cannot both read the standard input");
   }
+  if (options.play && operandCount > 1) {
+    return usageError(message, "--play takes an input file and no output");
+  }
   options.input = operands[0];
   options.output = operands[1];
   return ParseResult::kRun;
@@ -243,6 +247,7 @@ void printRenderUsage(std::FILE* out) {
   std::fputs(
       "usage: zem-render [options] input [output]\n"
       "       zem-render --info input\n"
+      "       zem-render --play [options] input\n"
       "\n"
       "renders input stretched and pitch-shifted into a 16-bit wave file; input -\n"
       "is the standard input. without output the file goes into the current\n"
@@ -280,6 +285,7 @@ void printRenderUsage(std::FILE* out) {
       "  -q, --quiet        no progress bar\n"
       "  -v, --verbose      print the settings and the seed used\n"
       "  --info             print the input's format and stop\n"
+      "  --play             play the result live until its end or Ctrl+C\n"
       "  -h, --help         print this text\n"
       "  --version          print the version\n"
       "\n"
@@ -287,8 +293,8 @@ void printRenderUsage(std::FILE* out) {
       "grain, x from 0 to 1, y from -1 to 1, shape linear, log, exp or smooth;\n"
       "blank lines and lines starting with # are ignored.\n"
       "\n"
-      "exit status: 0 done, 1 load or render failed, 2 bad usage, 128 + the\n"
-      "signal's number when stopped by a signal (130 for Ctrl+C).\n",
+      "exit status: 0 done, 1 load, render or playback failed, 2 bad usage, 128 +\n"
+      "the signal's number when stopped by a signal (130 for Ctrl+C).\n",
       out);
 }
 

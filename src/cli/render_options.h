@@ -23,6 +23,7 @@ struct RenderOptions {
   bool quiet = false;
   bool verbose = false;
   bool info = false;
+  bool play = false;             // play live instead of writing a file
   bool force = false;            // the default name may replace a file
   const char* input = nullptr;   // "-": the standard input
   const char* output = nullptr;  // null: the default name in the current directory

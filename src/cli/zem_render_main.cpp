@@ -19,6 +19,7 @@
 #include "cli/curves_file.h"
 #include "cli/fresh_seed.h"
 #include "cli/input_stream.h"
+#include "cli/live_player.h"
 #include "cli/progress_bar.h"
 #include "cli/render_options.h"
 #include "cli/shell_word.h"
@@ -155,6 +156,7 @@ void storeOptions(const RenderOptions& options) {
 
 // Printed so that the render can be repeated exactly by pasting the options
 // back into a shell. With curves, duration, pitch and grain come from them.
+// `output` is null when the sound is played instead.
 void printSettings(const RenderOptions& options, const SettingsSnapshot& snapshot,
                    const char* output) {
   std::fputs("zem-render: settings", stderr);
@@ -178,6 +180,7 @@ void printSettings(const RenderOptions& options, const SettingsSnapshot& snapsho
     printShellWord(stderr, options.curvesPath);
   }
   std::fprintf(stderr, " --seed %u\n", static_cast<unsigned>(snapshot.seed));
+  if (output == nullptr) return;
   std::fputs("zem-render: writing ", stderr);
   printShellWord(stderr, output);
   std::fputc('\n', stderr);
@@ -204,6 +207,11 @@ int render(const RenderOptions& options, Source& source, const CurveSet& curves)
     snapshot.seed = options.seed;
   } else {
     freshSeed(snapshot.seed);  // else the snapshot's own seed stands
+  }
+  if (options.play) {
+    if (options.verbose) printSettings(options, snapshot, nullptr);
+    std::FILE* status = !options.quiet && ::isatty(STDERR_FILENO) ? stderr : nullptr;
+    return playLive(source, snapshot, status);
   }
 
   char defaultName[platform::kPathSize];

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_buffer_queue.h"
@@ -209,13 +210,23 @@ void closeAudioDevice(AudioDeviceHandle device) {
   if (device == nullptr) {
     return;
   }
-  {
-    std::lock_guard<std::mutex> hold(sdlAudioLock());
-    // Closing waits for a running callback, so nothing touches the queue after.
-    SDL_CloseAudioDevice(device->id);
-  }
+  // Once the queue is empty and the event forgotten, under the callback's
+  // lock, nothing of the caller's is touched again.
+  SDL_LockAudioDevice(device->id);
   flushAudioQueue(device->queue);
-  delete device;
+  device->queue.completion = nullptr;
+  SDL_UnlockAudioDevice(device->id);
+  SDL_PauseAudioDevice(device->id, 1);
+  // SDL's close joins its audio thread, which sleeps two periods for the
+  // device to drain before it ends: a tenth of a second that a stop must not
+  // wait for. The close finishes on a thread of its own.
+  std::thread([device] {
+    {
+      std::lock_guard<std::mutex> hold(sdlAudioLock());
+      SDL_CloseAudioDevice(device->id);
+    }
+    delete device;
+  }).detach();
 }
 
 }  // namespace zem::platform

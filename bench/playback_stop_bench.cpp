@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   windowClass.name = "zemStopBench";
   windowClass.procedure = quietProc;
   pf::registerClass(windowClass);
-  const pf::Window window = pf::createWindow(0, "zemStopBench", "", pf::kStylePopup, 0, 0, 1, 1,
-                                             nullptr, 0, nullptr);
+  const pf::Window window =
+      pf::createWindow(0, "zemStopBench", "", pf::kStylePopup, 0, 0, 1, 1, nullptr, 0, nullptr);
   zem::SettingsSnapshot snapshot;
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {

@@ -16,7 +16,8 @@ using platform::Window;
 namespace {
 
 bool isForMainWindow(const AppDescriptor& d, const Message& m) {
-  return m.window != nullptr && (m.window == d.mainWindow || platform::isChild(d.mainWindow, m.window));
+  return m.window != nullptr &&
+         (m.window == d.mainWindow || platform::isChild(d.mainWindow, m.window));
 }
 
 bool keyHeld(std::uint32_t key) { return (platform::keyState(key) & 0x8000) != 0; }

@@ -14,9 +14,7 @@ std::intptr_t packSize(std::int32_t width, std::int32_t height) {
                                     (static_cast<std::uint32_t>(width) & 0xFFFFu));
 }
 
-platform::Point centreOf(const Rect& r) {
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
+platform::Point centreOf(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 }  // namespace
 

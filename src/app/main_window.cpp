@@ -33,7 +33,9 @@ bool jobRunning() { return isRendering(renderJob()); }
 
 namespace {
 
+// A cancelled job leaves no text and shows nothing.
 void showError(const char* text) {
+  if (text == nullptr) return;
   platform::showMessageBox(appState().mainWindow, kMessageTitle, text,
                            platform::MessageIcon::kError);
 }
@@ -125,7 +127,7 @@ void command(std::uint32_t id, std::uint32_t code) {
     case kCmdDurationTab:
     case kCmdGrainTab:
       if (code != 0) return;
-      selectCurve(id == kCmdPitchTab ? kPitchCurve
+      selectCurve(id == kCmdPitchTab      ? kPitchCurve
                   : id == kCmdDurationTab ? kDurationCurve
                                           : kGrainCurve);
       focusGraph();
@@ -149,8 +151,7 @@ void dropFiles(platform::DropHandle drop) {
   platform::Point at;
   const bool one = platform::droppedFileCount(drop) == 1;
   const std::size_t length = one ? platform::droppedFile(drop, 0, nullptr, 0) : 0;
-  const bool accepted =
-      one && length >= 1 && length < sizeof path && platform::dropPoint(drop, at);
+  const bool accepted = one && length >= 1 && length < sizeof path && platform::dropPoint(drop, at);
   if (accepted) platform::droppedFile(drop, 0, path, sizeof path);
   platform::finishDrop(drop);
   if (!accepted || jobRunning() || !platform::isWindowEnabled(appState().mainWindow)) return;
@@ -162,14 +163,14 @@ void renderEnded() {
   const char* message = finishRender(renderJob());
   if (platform::activeWindow() != app.mainWindow) platform::setActiveWindow(app.mainWindow);
   setJobRunning(false);
-  if (message != nullptr) showError(message);
+  showError(message);
 }
 
 void playbackEnded(WParam generation) {
   if (static_cast<std::uint32_t>(generation) != playerGeneration()) return;
   const char* message = playerMessage();
   stopPlaying();
-  if (message != nullptr) showError(message);
+  showError(message);
 }
 
 void eraseBackground(Window window, WParam wParam) {
@@ -183,6 +184,11 @@ LResult create(Window window) {
   AppState& app = appState();
   platform::acceptDroppedFiles(window, true);
   app.mainWindow = window;
+  app.curvesOn = false;
+  app.curvesInitialised = false;
+  // A window made again in the same process (the tests do) starts from a
+  // clean store, as the program does.
+  for (std::int32_t id = kFirstParamId; id <= kLastParamId; ++id) setParamValue(id, 0);
   storeParamDefaults();
   setGraphFlag(false);
   app.graphWindow = createGraph(window);
@@ -210,7 +216,7 @@ void openSoundFile(const char* path) {
   // The load stopped any playback.
   setPlaying(false);
   if (!loaded) {
-    if (message != nullptr) showError(message);
+    showError(message);
     return;
   }
   setCurrentSource(&app.source);
@@ -259,7 +265,8 @@ bool progressKeys(AppDescriptor&, const platform::Message& message) {
 
 bool mainShortcuts(AppDescriptor& d, const platform::Message& m) {
   if (m.message != platform::kMsgKeyDown && m.message != platform::kMsgKeyUp) return false;
-  if (m.window == nullptr || (m.window != d.mainWindow && !platform::isChild(d.mainWindow, m.window))) {
+  if (m.window == nullptr ||
+      (m.window != d.mainWindow && !platform::isChild(d.mainWindow, m.window))) {
     return false;
   }
   if (jobRunning() || !platform::isWindowEnabled(d.mainWindow) || !withoutModifiers()) return false;

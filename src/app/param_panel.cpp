@@ -127,13 +127,14 @@ void buildTransport(Panel* p, std::int32_t width) {
 }
 
 void buildGraphPanel(Panel* p, std::int32_t width) {
-  platform::setWindowStyle(p->window, platform::windowStyle(p->window) | platform::kStyleClipSiblings);
+  platform::setWindowStyle(p->window,
+                           platform::windowStyle(p->window) | platform::kStyleClipSiblings);
   ui::addPanelTab(p, width, "graph", kHeaderColour);
   const std::int32_t mode = editingCurves().currentCurve;
   registerControl(p, ui::addTab(p, kCmdPitchTab, 4, 22, 72, "pitch", mode == kPitchCurve,
                                 platform::rgb(74, 144, 108)));
-  registerControl(p, ui::addTab(p, kCmdDurationTab, 74, 22, 150, "duration",
-                                mode == kDurationCurve, platform::rgb(168, 134, 60)));
+  registerControl(p, ui::addTab(p, kCmdDurationTab, 74, 22, 150, "duration", mode == kDurationCurve,
+                                platform::rgb(168, 134, 60)));
   registerControl(p, ui::addTab(p, kCmdGrainTab, 152, 22, 224, "grain", mode == kGrainCurve,
                                 platform::rgb(70, 116, 180)));
   ui::addLabel(p, 0, 8, 148, "curve", false);
@@ -234,9 +235,8 @@ void refreshParamText(std::int32_t id) {
 void showGraphState() {
   const CurveSet& set = editingCurves();
   const Curve& curve = set.curves[set.currentCurve];
-  const std::int32_t shape = curve.selected >= 0 && curve.selected < curve.count
-                                 ? curve.points[curve.selected].shape
-                                 : -1;
+  const std::int32_t shape =
+      curve.selected >= 0 && curve.selected < curve.count ? curve.points[curve.selected].shape : -1;
   if (!layout.graphOn) return;
   const std::int32_t tabs[kCurveCount] = {kCmdPitchTab, kCmdDurationTab, kCmdGrainTab};
   for (std::int32_t c = 0; c < kCurveCount; ++c) {

@@ -116,9 +116,9 @@ bool startApplication(AppDescriptor& d, std::int32_t showCommand, int* result) {
     width += insets.left + insets.right;
     height += insets.top + insets.bottom;
   }
-  const Window window = platform::createWindow(d.exStyle, className, d.title ? d.title : d.name,
-                                               d.style, d.x, d.y, width, height, nullptr, 0,
-                                               nullptr);
+  const Window window =
+      platform::createWindow(d.exStyle, className, d.title ? d.title : d.name, d.style, d.x, d.y,
+                             width, height, nullptr, 0, nullptr);
   if (window == nullptr) return failStart(d, true, result);
   d.mainWindow = window;
   if (!d.exactSize) {

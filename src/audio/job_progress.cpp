@@ -46,9 +46,9 @@ pf::LResult progressProc(pf::Window window, std::uint32_t message, pf::WParam wP
     case pf::kMsgDpiChanged: {
       // The client area keeps its size in pixels on every screen.
       const pf::Size size = outerSize();
-      pf::setWindowPos(window, 0, 0, size.width, size.height,
-                       pf::kPosNoMove | pf::kPosNoZOrder | pf::kPosNoActivate |
-                           pf::kPosFrameChanged);
+      pf::setWindowPos(
+          window, 0, 0, size.width, size.height,
+          pf::kPosNoMove | pf::kPosNoZOrder | pf::kPosNoActivate | pf::kPosFrameChanged);
       return 0;
     }
     case pf::kMsgNcCreate: {
@@ -106,8 +106,8 @@ void pump(JobProgress& job) {
       requestCancel(job);
       continue;
     }
-    const bool forOwner = m.window != nullptr &&
-                          (m.window == job.owner || pf::isChild(job.owner, m.window));
+    const bool forOwner =
+        m.window != nullptr && (m.window == job.owner || pf::isChild(job.owner, m.window));
     if (forOwner && isInput(m.message)) continue;
     if (job.popup == nullptr || !pf::isDialogMessage(job.popup, m)) {
       pf::translateMessage(m);
@@ -142,11 +142,11 @@ void openProgressWindow(JobProgress& job, pf::Window owner) {
                                size.width, size.height, owner, 0, &job);
   if (job.popup == nullptr) return;
 
-  job.label = pf::createWindow(0, pf::kStaticClass, "rendering",
-                               pf::kStyleChild | pf::kStyleVisible, 8, 8, 264, 20, job.popup, 0,
-                               nullptr);
-  job.bar = pf::createWindow(0, pf::kProgressClass, nullptr, pf::kStyleChild | pf::kStyleVisible,
-                             8, 32, 264, 16, job.popup, 0, nullptr);
+  job.label =
+      pf::createWindow(0, pf::kStaticClass, "rendering", pf::kStyleChild | pf::kStyleVisible, 8, 8,
+                       264, 20, job.popup, 0, nullptr);
+  job.bar = pf::createWindow(0, pf::kProgressClass, nullptr, pf::kStyleChild | pf::kStyleVisible, 8,
+                             32, 264, 16, job.popup, 0, nullptr);
   pf::createWindow(0, pf::kButtonClass, "cancel",
                    pf::kStyleChild | pf::kStyleVisible | pf::kStyleTabStop | pf::kButtonDefault,
                    200, 60, 72, 24, job.popup, kProgressCancelId, nullptr);
@@ -168,9 +168,8 @@ void closeProgressWindow(JobProgress& job) {
   pf::enableWindow(job.owner, true);
   pf::setActiveWindow(job.owner);
   const pf::Window previous = job.previousFocus;
-  const bool previousUsable =
-      pf::isWindow(previous) && pf::isWindowEnabled(previous) &&
-      (previous == job.owner || pf::isChild(job.owner, previous));
+  const bool previousUsable = pf::isWindow(previous) && pf::isWindowEnabled(previous) &&
+                              (previous == job.owner || pf::isChild(job.owner, previous));
   pf::setFocus(previousUsable ? previous : job.owner);
 }
 

@@ -7,10 +7,8 @@ zem_library(zem_jobs
 
 # The device library follows zem_playback, whose calls it resolves.
 set(ZEM_JOBS_TEST_LIBS zem_jobs zem_playback zem_audio_device_headless zem_platform_headless)
-set(ZEM_JOBS_TEST_ENV
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/src/platform/system_library_leaks.supp")
-zem_test(render_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS} ENV ${ZEM_JOBS_TEST_ENV})
-zem_test(load_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS} ENV ${ZEM_JOBS_TEST_ENV})
+zem_test(render_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS})
+zem_test(load_job_test.cpp LIBS ${ZEM_JOBS_TEST_LIBS})
 
 # The progress window on the real desktop backend under Xvfb.
 add_executable(render_job_probe render_job_probe.cpp)
@@ -20,6 +18,6 @@ if(ZEM_TESTS)
   add_test(NAME render_job_xvfb_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/render_job_xvfb_test.sh
       $<TARGET_FILE:render_job_probe> ${CMAKE_CURRENT_BINARY_DIR}/render_job_xvfb.png)
-  set_tests_properties(render_job_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-    ENVIRONMENT "${ZEM_JOBS_TEST_ENV}")
+  zem_test_properties(render_job_xvfb_test)
+  set_tests_properties(render_job_xvfb_test PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

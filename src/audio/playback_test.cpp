@@ -73,8 +73,8 @@ class PlaybackTest : public ::testing::Test {
   }
 
   void load(std::uint16_t channels, std::uint32_t rate, std::size_t frames) {
-    inputPath_ = dir_.write("in.wav", test::pcm16Wave(channels, rate,
-                                                      test::testSignal(frames, channels, rate)));
+    inputPath_ = dir_.write(
+        "in.wav", test::pcm16Wave(channels, rate, test::testSignal(frames, channels, rate)));
     ASSERT_TRUE(loadSource(source_, inputPath_.c_str(), nullptr, nullptr, nullptr));
   }
 
@@ -173,8 +173,9 @@ TEST_F(PlaybackTest, ResamplesTo44100WhenTheDeviceRefusesTheSourcesRate) {
   Resampler reference;
   resamplerSetup(reference, renderFrames, &render, 48000, 2);
   std::vector<std::int16_t> expected(render.samples.size());
-  expected.resize(resamplerRender(&reference, expected.data(),
-                                  static_cast<std::int32_t>(expected.size() / 2)) * 2);
+  expected.resize(
+      resamplerRender(&reference, expected.data(), static_cast<std::int32_t>(expected.size() / 2)) *
+      2);
 
   ASSERT_TRUE(startPlayback(window_, source_, snapshot)) << playerMessage();
   EXPECT_EQ(resampler().step, 4674794335u);

@@ -41,8 +41,8 @@ struct Player {
   platform::ThreadHandle thread = nullptr;
   platform::EventHandle stopEvent = nullptr;    // manual reset
   platform::EventHandle bufferEvent = nullptr;  // auto reset, set per completed buffer
-  std::int16_t* buffer = nullptr;  // kPlayerBufferCount * kPlayerBufferBytes, kept to the end
-  const char* message = nullptr;   // the failure of the last start or run
+  std::int16_t* buffer = nullptr;      // kPlayerBufferCount * kPlayerBufferBytes, kept to the end
+  const char* message = nullptr;       // the failure of the last start or run
   std::uint32_t threadGeneration = 0;  // `generation` when the thread was started
   platform::AudioBuffer headers[kPlayerBufferCount];
 };

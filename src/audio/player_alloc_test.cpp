@@ -67,8 +67,8 @@ TEST(PlayerAllocations, NoneWhilePlaying) {
   windowClass.name = "zemAllocTest";
   windowClass.procedure = quietProc;
   ASSERT_TRUE(pf::registerClass(windowClass));
-  const pf::Window window = pf::createWindow(0, "zemAllocTest", "", pf::kStyleOverlapped, 0, 0,
-                                             10, 10, nullptr, 0, nullptr);
+  const pf::Window window = pf::createWindow(0, "zemAllocTest", "", pf::kStyleOverlapped, 0, 0, 10,
+                                             10, nullptr, 0, nullptr);
   pf::fakeAudioClear();
   const std::uint32_t rates[] = {44100};
   pf::fakeAudioAcceptRates(rates, 1);

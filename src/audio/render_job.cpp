@@ -30,8 +30,7 @@ RenderJob& renderJob() {
 }
 
 bool startRender(RenderJob& job, JobProgress& progress, pf::Window window, Source& source,
-                 const SettingsSnapshot& snapshot, const char* outputPath,
-                 const char** message) {
+                 const SettingsSnapshot& snapshot, const char* outputPath, const char** message) {
   // One render at a time: the job record belongs to the running one.
   if (job.thread != nullptr) {
     *message = "cannot start render";

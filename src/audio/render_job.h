@@ -41,8 +41,7 @@ RenderJob& renderJob();
 // write file"); the window is then closed again. The source is the worker's
 // until finishRender.
 bool startRender(RenderJob& job, JobProgress& progress, platform::Window window, Source& source,
-                 const SettingsSnapshot& snapshot, const char* outputPath,
-                 const char** message);
+                 const SettingsSnapshot& snapshot, const char* outputPath, const char** message);
 
 bool isRendering(const RenderJob& job);
 

@@ -41,8 +41,8 @@ Probe probe;
 void startSlowRender(pf::Window window) {
   zem::renderJob().progressFn = slowProgress;
   const char* message = nullptr;
-  if (!zem::startRender(zem::renderJob(), zem::jobProgress(), window, probe.source,
-                        probe.snapshot, probe.target, &message)) {
+  if (!zem::startRender(zem::renderJob(), zem::jobProgress(), window, probe.source, probe.snapshot,
+                        probe.target, &message)) {
     std::printf("ended %s 0\n", message);
     std::fflush(stdout);
     pf::postQuitMessage(1);

@@ -183,16 +183,16 @@ TEST_F(RenderJobTest, ASecondRenderOrAnOverlongPathIsRefused) {
   ASSERT_TRUE(workerWaiting());
   SettingsSnapshot snapshot;
   const char* message = nullptr;
-  EXPECT_FALSE(startRender(renderJob(), jobProgress(), owner_, source_, snapshot,
-                           target_.c_str(), &message));
+  EXPECT_FALSE(startRender(renderJob(), jobProgress(), owner_, source_, snapshot, target_.c_str(),
+                           &message));
   EXPECT_STREQ(message, "cannot start render");
   release();
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(finishRender(renderJob()), nullptr);
 
   const std::string overlong = dir_.path() + "/" + std::string(PATH_MAX, 'a');
-  EXPECT_FALSE(startRender(renderJob(), jobProgress(), owner_, source_, snapshot,
-                           overlong.c_str(), &message));
+  EXPECT_FALSE(startRender(renderJob(), jobProgress(), owner_, source_, snapshot, overlong.c_str(),
+                           &message));
   EXPECT_STREQ(message, "cannot write file");
   EXPECT_EQ(jobProgress().popup, nullptr);
   EXPECT_TRUE(pf::isWindowEnabled(owner_));
@@ -209,8 +209,8 @@ TEST_F(ProgressWindowTest, ProgressIsClampedAndTruncatedToPermille) {
     double fraction;
     std::int32_t permille;
   };
-  const Case cases[] = {{-0.2, 0}, {0.0, 0}, {0.4567, 456}, {0.9999, 999}, {1.0, 1000},
-                        {1.7, 1000}};
+  const Case cases[] = {{-0.2, 0},     {0.0, 0},    {0.4567, 456},
+                        {0.9999, 999}, {1.0, 1000}, {1.7, 1000}};
   for (const Case& c : cases) {
     std::thread worker([&] { EXPECT_TRUE(reportProgress(&job, c.fraction)); });
     worker.join();
@@ -270,9 +270,9 @@ TEST_F(ProgressWindowTest, TheFocusGoesBackOnlyWhereItStillCan) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    pf::Window child = pf::createWindow(0, pf::kButtonClass, "x",
-                                        pf::kStyleChild | pf::kStyleVisible, 80, 10, 20, 20,
-                                        owner_, 8, nullptr);
+    pf::Window child =
+        pf::createWindow(0, pf::kButtonClass, "x", pf::kStyleChild | pf::kStyleVisible, 80, 10, 20,
+                         20, owner_, 8, nullptr);
     pf::enableWindow(owner_, true);
     pf::setFocus(child);
     pf::enableWindow(owner_, c.ownerEnabled);

@@ -51,8 +51,8 @@ TEST(Resampler, StepIsTheRateRatioWithThirtyTwoFractionalBits) {
     std::uint64_t step;
   };
   // 48000 / 44100 * 2^32 = 4674794335.7..., truncated.
-  const Case cases[] = {{48000, 4674794335u}, {22050, 1u << 31}, {44100, 1ull << 32},
-                        {96000, 9349588671u}};
+  const Case cases[] = {
+      {48000, 4674794335u}, {22050, 1u << 31}, {44100, 1ull << 32}, {96000, 9349588671u}};
   for (const Case& c : cases) {
     FrameList list;
     list.samples = {1, 2};

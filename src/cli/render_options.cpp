@@ -231,12 +231,12 @@ ParseResult parseRenderOptions(int argc, const char* const* argv, RenderOptions&
   if (options.info && operandCount > 1) {
     return usageError(message, "--info takes an input file and no output");
   }
+  if (options.play && operandCount > 1) {
+    return usageError(message, "--play takes an input file and no output");
+  }
   if (options.curvesPath != nullptr && std::strcmp(options.curvesPath, "-") == 0 &&
       std::strcmp(operands[0], "-") == 0) {
     return usageError(message, "--curves - and input - cannot both read the standard input");
-  }
-  if (options.play && operandCount > 1) {
-    return usageError(message, "--play takes an input file and no output");
   }
   options.input = operands[0];
   options.output = operands[1];

@@ -35,9 +35,8 @@ pid_t start(const test::TempDir& dir, const std::vector<std::string>& args,
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    const int err = terminal != nullptr
-                        ? ::open(terminal, O_WRONLY | O_NOCTTY)
-                        : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = terminal != nullptr ? ::open(terminal, O_WRONLY | O_NOCTTY)
+                                        : ::open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(err, 2);
     const char* binary = std::getenv("ZEM_RENDER");
     std::vector<char*> argv{const_cast<char*>(binary)};
@@ -107,13 +106,13 @@ TEST_F(ZemRenderPlay, PlaysExactlyWhatARenderWrites) {
     std::uint32_t rate;
   };
   const Case cases[] = {{2, 44100}, {1, 22050}};
-  const std::vector<std::string> options = {"--seed", "77",        "--dur-rnd",    "50",
-                                            "--pitch-rnd", "50",   "--grain-rnd",  "50",
+  const std::vector<std::string> options = {"--seed",        "77",         "--dur-rnd",   "50",
+                                            "--pitch-rnd",   "50",         "--grain-rnd", "50",
                                             "--equal-power", "--duration", "150"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
-    dir_.write("in.wav", test::pcm16Wave(c.channels, c.rate,
-                                         test::testSignal(40000, c.channels, c.rate)));
+    dir_.write("in.wav",
+               test::pcm16Wave(c.channels, c.rate, test::testSignal(40000, c.channels, c.rate)));
     std::vector<std::string> render = options;
     render.insert(render.end(), {"-q", "in.wav", "out.wav"});
     ASSERT_EQ(run(render, {}).status, 0);

@@ -22,7 +22,8 @@ std::filesystem::path envPath(const char* name, const std::filesystem::path& fal
 
 }  // namespace
 
-std::string compareWithGolden(const platform::Surface& surface, const char* name) {
+std::string compareWithGolden(const platform::Surface& surface, const char* name,
+                              const char* folder) {
   if (!std::getenv("ZEM_SOURCE_DIR")) return "ZEM_SOURCE_DIR is not set (ctest sets it)";
   const std::filesystem::path dir =
       envPath("ZEM_BINARY_DIR", std::filesystem::temp_directory_path()) / "golden";
@@ -32,9 +33,10 @@ std::string compareWithGolden(const platform::Surface& surface, const char* name
     return "cannot write " + actual.string();
   }
   const std::filesystem::path golden =
-      envPath("ZEM_SOURCE_DIR", {}) / "src" / "ui" / "golden" / (std::string(name) + ".png");
+      envPath("ZEM_SOURCE_DIR", {}) / folder / (std::string(name) + ".png");
   const char* update = std::getenv("ZEM_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {
+    std::filesystem::create_directories(golden.parent_path());
     std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
     return {};
   }

@@ -12,6 +12,8 @@
 namespace zem::ui::testing {
 
 // Empty when the picture matches (or was updated), else what differs.
-std::string compareWithGolden(const platform::Surface& surface, const char* name);
+// `folder` is relative to the source tree.
+std::string compareWithGolden(const platform::Surface& surface, const char* name,
+                              const char* folder = "src/ui/golden");
 
 }  // namespace zem::ui::testing

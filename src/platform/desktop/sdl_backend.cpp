@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
@@ -267,20 +269,6 @@ SDL_Window* sdlWindowOf(Window window) {
   return native ? native->sdl : nullptr;
 }
 
-namespace {
-
-// Without a display SDL falls back to its drivers that show nothing, and a
-// program would run where nobody can see or close it. They serve only when
-// SDL_VIDEODRIVER names them, as tests do.
-bool onVisibleDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return true;
-  return SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
-}
-
-}  // namespace
-
 bool startPlatform() {
   // Fatal signals belong to the crash reporter and SIGINT/SIGTERM keep their
   // usual meaning.
@@ -298,7 +286,16 @@ bool startPlatform() {
   // X11); SDL would otherwise start an OpenGL renderer just to copy pixels.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (!onVisibleDisplay() || !startSdlEvents()) {
+  // Without a display SDL falls back to its offscreen driver, where the
+  // program would run unseen for ever; only a caller that asks for it by
+  // name (SDL_VIDEODRIVER, as the tests do) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  if (!startSdlEvents()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

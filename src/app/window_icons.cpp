@@ -5,8 +5,6 @@
 namespace zem {
 namespace {
 
-// A tile of the night-blue of ZEM's panels with a burst of grains across it,
-// its corners open and a soft shadow below and to the right.
 struct IconInk {
   char key;
   platform::Colour colour;
@@ -23,6 +21,8 @@ constexpr IconInk kInks[] = {
     {'L', platform::rgba(255, 244, 176, 255)},  // grain's bright middle
 };
 
+// A night-blue tile with a burst of grains across it, its corners open and
+// a soft shadow below and to the right.
 constexpr const char* kSmallArt[16] = {
     ".KKKKKKKKKKKKK..", "KbbbbbbbbbbbbbK.", "KbbbbbbbObbbbbKs", "KbbbbbbbYbbbbbKs",
     "KbbbObbbYbObbbKs", "KBBBYBOBYBYBBBKs", "KBOBYBYBYBYBOBKs", "KBYBLBYBLBLBYBKs",

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          ++i) {
       sink = sink + zem::sourceSample(source, i);
     }
-  } else if (status.cancelled() || status.message == nullptr) {
+  } else if (status.kind == zem::Status::kCancelled || status.message == nullptr) {
     __builtin_trap();  // nothing cancels here, and a failed load must say why
   }
   zem::releaseSource(source);

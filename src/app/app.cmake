@@ -36,6 +36,13 @@ zem_test(app_layout_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} zem_ui_golden ENV ${Z
 zem_test(app_reliability_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_shell_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 
+if(ZEM_TESTS)
+  add_test(NAME zem_arguments_test
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/zem_arguments_test.sh $<TARGET_FILE:zem>
+      ${PROJECT_VERSION})
+  zem_test_properties(zem_arguments_test)
+endif()
+
 # zem on the desktop backend under Xvfb: a file from the command line, the
 # window's pixels against the golden picture, Space into SDL's disk audio,
 # the GTK chooser for open and for two renders to one name, a drop by XDND.

@@ -28,6 +28,15 @@ bool gatedProgress(void* userData, double fraction) {
   return reportProgress(userData, fraction);
 }
 
+// Waits in real time, the test clock standing still, until the worker sits
+// in its first progress call.
+bool workerHeld() {
+  for (int i = 0; i < 5000 && progressCalls.load() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return progressCalls.load() > 0;
+}
+
 std::vector<char> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -113,9 +122,10 @@ TEST_F(RenderTest, TheProgressWindowAppearsAfter350msAndCancelLeavesNoFile) {
   const std::string target = dir_.file("cancelled.wav");
   renderTo(target);
   ASSERT_TRUE(isRendering(renderJob()));
-  ASSERT_TRUE(runUntil([] { return progressCalls.load() > 0; }));
-  const std::uint32_t started = jobProgress().startTick;
-  run(started + 300 - hl::clockNow());
+  ASSERT_TRUE(workerHeld());
+  const std::uint32_t elapsed = hl::clockNow() - jobProgress().startTick;
+  ASSERT_LT(elapsed, 300u);
+  run(300 - elapsed);
   EXPECT_FALSE(progressShown());
   run(100);
   ASSERT_TRUE(progressShown());
@@ -139,7 +149,7 @@ TEST_F(RenderTest, WhileARenderRunsCommandsCloseDropsShortcutsAndTheGraphAreRefu
   const CurveSet before = editingCurves();
   gateOpen = false;
   renderTo(dir_.file("held.wav"));
-  ASSERT_TRUE(runUntil([] { return progressCalls.load() > 0; }));
+  ASSERT_TRUE(workerHeld());
   run(400);
 
   const std::int32_t controls[] = {kCmdPitchTab, kParamXfade, kParamSpacing, kCmdOpen,
@@ -188,7 +198,7 @@ TEST_F(RenderTest, ARenderIntoAFolderRemovedMidwayShowsItsMessageAndAddsNothing)
   std::filesystem::create_directory(folder);
   gateOpen = false;
   renderTo(folder + "/out.wav");
-  ASSERT_TRUE(runUntil([] { return progressCalls.load() > 0; }));
+  ASSERT_TRUE(workerHeld());
   std::filesystem::remove_all(folder);
   gateOpen = true;
   ASSERT_TRUE(runUntil([] { return !isRendering(renderJob()); }));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -287,12 +288,11 @@ TEST_F(PlaybackTest, AFailedDeviceWriteEndsPlaybackWithItsMessage) {
 // Counts its calls; the third blocks until the player is told to stop, as a
 // slow render would still be running when the stop comes.
 struct SlowRender {
-  int calls = 0;
+  std::atomic<int> calls{0};
 };
 std::int32_t slowRender(void* data, std::int16_t* out, std::int32_t frames) {
   SlowRender& s = *static_cast<SlowRender*>(data);
-  s.calls += 1;
-  if (s.calls == 3) pf::waitEvent(player().stopEvent, pf::kWaitForever);
+  if (s.calls.fetch_add(1) + 1 == 3) pf::waitEvent(player().stopEvent, pf::kWaitForever);
   std::fill_n(out, frames, std::int16_t{1});
   return frames;
 }
@@ -301,9 +301,16 @@ TEST_F(PlaybackTest, AStopTakesEffectWithinOneBuffer) {
   SlowRender slow;
   ASSERT_TRUE(startPlayer(window_, kPlaybackEndMessage, 44100, 2, slowRender, &slow));
   ASSERT_TRUE(waitQueued(2));
+  // The stop must find the third buffer being rendered, not the thread
+  // between two buffers, where it would stop before rendering a third.
+  const auto limit = Clock::now() + std::chrono::seconds(10);
+  while (slow.calls.load() < 3 && Clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(slow.calls.load(), 3);
   stopPlayer();
   EXPECT_FALSE(isPlaying());
-  EXPECT_EQ(slow.calls, 3) << "no buffer is rendered after the stop";
+  EXPECT_EQ(slow.calls.load(), 3) << "no buffer is rendered after the stop";
   const pf::FakeAudioState state = pf::fakeAudioState();
   EXPECT_FALSE(state.open);
   EXPECT_EQ(state.resets, 1u);

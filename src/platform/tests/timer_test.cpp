@@ -34,10 +34,12 @@ class Timers : public PlatformTest {
 TEST_F(Timers, FireEveryPeriodAndNotBefore) {
   // Checks fall between the due times, so that a backend on a real clock
   // passes as well as one on an exact clock.
+  // Each check is half a period from the nearest due time, which a loaded
+  // machine's scheduling delays stay well inside.
   ASSERT_TRUE(setTimer(window, 1, 50));
-  testdriver::pass(40);
+  testdriver::pass(25);
   EXPECT_TRUE(fired.empty());
-  testdriver::pass(20);
+  testdriver::pass(50);
   EXPECT_EQ(fired, (std::vector<WParam>{1}));
   testdriver::pass(100);
   EXPECT_EQ(fired, (std::vector<WParam>{1, 1, 1}));

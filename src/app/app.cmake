@@ -8,12 +8,11 @@ zem_library(zem_app
     run_application.cpp
     app_loop.cpp
     ui_scale.cpp
-    window_icons.cpp
     file_dialog.cpp
     param_panel.cpp
     main_window.cpp
     zem_app.cpp
-  DEPS zem_graph zem_ui zem_jobs zem_playback zem_render zem_params zem_wave zem_diag
+  DEPS zem_app_icons zem_graph zem_ui zem_jobs zem_playback zem_render zem_params zem_wave zem_diag
        zem_platform_core zem_platform_controls zem_platform_kernel)
 
 # The device library follows zem_playback, whose calls it resolves.
@@ -30,12 +29,15 @@ target_compile_definitions(zem PRIVATE ZEM_VERSION="${PROJECT_VERSION}")
 set(ZEM_APP_TEST_ENV "ZEM_RENDER=$<TARGET_FILE:zem-render>")
 zem_test(app_commands_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_render_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
-add_dependencies(app_render_test zem-render)
 zem_test(app_graph_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
-add_dependencies(app_graph_test zem-render)
 zem_test(app_layout_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} zem_ui_golden ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_reliability_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
 zem_test(app_shell_test.cpp LIBS ${ZEM_APP_HEADLESS_LIBS} ENV ${ZEM_APP_TEST_ENV})
+if(ZEM_TESTS)
+  # Their renders are compared with zem-render's.
+  add_dependencies(app_render_test zem-render)
+  add_dependencies(app_graph_test zem-render)
+endif()
 
 if(ZEM_TESTS)
   add_test(NAME zem_arguments_test

@@ -43,7 +43,7 @@ struct AppDescriptor {
   std::uint32_t bigIconId = 0;
   std::uint32_t smallIconId = 0;
   bool installCrashHandler = true;
-  const char* crashDirectory = nullptr;  // nullptr: the executable's folder
+  const char* crashDirectory = nullptr;  // nullptr: diag/crash_directory.h's
   const char* crashFileName = nullptr;
   const char* crashTitle = nullptr;
   AppCheckHook onStart = nullptr;  // false: "not enough memory to start NAME."

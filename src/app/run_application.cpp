@@ -5,6 +5,7 @@
 
 #include "app/client_size.h"
 #include "app/window_icons.h"
+#include "diag/crash_directory.h"
 #include "diag/crash_reporter.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
@@ -45,7 +46,7 @@ void installCrashHandler(const AppDescriptor& d) {
   char directory[platform::kPathSize] = "";
   if (d.crashDirectory != nullptr) {
     std::snprintf(directory, sizeof directory, "%s", d.crashDirectory);
-  } else if (!platform::executableDirectory(directory, sizeof directory)) {
+  } else if (!crashReportDirectory(directory, sizeof directory)) {
     directory[0] = '\0';
   }
   installCrashReporter(directory, d.crashFileName ? d.crashFileName : d.name,

@@ -1,5 +1,6 @@
 zem_library(zem_diag
   SOURCES decimal_digits.cpp format_text.cpp report_stream.cpp crash_reporter.cpp
+          crash_directory.cpp
   DEPS zem_platform_kernel zem_platform_fault)
 zem_test(format_text_test.cpp LIBS zem_diag)
 zem_test(report_stream_test.cpp LIBS zem_diag)

@@ -93,7 +93,7 @@ struct Backend {
   void (*placeWindow)(Window window, const Rect& client) = nullptr;
   void (*setTitle)(Window window, const char* title) = nullptr;
   void (*setScale)(Window window, std::int32_t scale) = nullptr;
-  void (*setIcon)(Window window, const Surface& icon) = nullptr;
+  void (*setIcon)(Window window, const Surface& small, const Surface& large) = nullptr;
   // Raise and give the desktop's focus (setForegroundWindow, activation).
   void (*raiseWindow)(Window window) = nullptr;
   // Shows `dirty` (framebuffer coordinates) of the composited framebuffer.

@@ -15,6 +15,7 @@ zem_library(zem_platform_desktop
     desktop/sdl_keys.cpp
     desktop/sdl_present.cpp
     desktop/sdl_show_without_focus.cpp
+    desktop/sdl_window_icon.cpp
     desktop/sdl_windows.cpp
   DEPS zem_platform_core zem_platform_kernel
   SYSTEM SDL2::SDL2 X11::X11)
@@ -27,6 +28,7 @@ zem_test(desktop/sdl_display_test.cpp LIBS zem_platform_desktop)
 # (dropped files among them: xdotool cannot drag files); SDL's offscreen
 # driver needs no X server.
 zem_test(desktop/sdl_events_test.cpp LIBS zem_platform_desktop ENV "SDL_VIDEODRIVER=offscreen")
+zem_test(desktop/sdl_no_display_test.cpp LIBS zem_platform_desktop)
 
 # Tests of the real backend on a private Xvfb with input injected through
 # XTEST.

@@ -22,6 +22,13 @@ inline constexpr std::uint32_t redOf(Colour c) { return c & 0xFF; }
 inline constexpr std::uint32_t greenOf(Colour c) { return (c >> 8) & 0xFF; }
 inline constexpr std::uint32_t blueOf(Colour c) { return (c >> 16) & 0xFF; }
 
+// Window icons also carry an opacity in the top byte, 0xAABBGGRR: 0 is
+// transparent, 255 opaque. Everywhere else the top byte is 0 and unused.
+inline constexpr Colour rgba(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return rgb(r, g, b) | ((a & 0xFF) << 24);
+}
+inline constexpr std::uint32_t alphaOf(Colour c) { return c >> 24; }
+
 struct Surface {
   std::int32_t width = 0;
   std::int32_t height = 0;

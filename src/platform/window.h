@@ -320,8 +320,11 @@ void finishDrop(DropHandle drop);
 
 // ---- Icons and scale ----
 
-// The desktop shows it in the title bar and the task switcher.
-void setWindowIcon(Window window, const Surface& icon);
+// The desktop shows `small` (16 x 16) in the title bar and `large` (32 x 32)
+// in the task switcher, scaling the one nearest the size it needs. Their
+// pixels carry opacity (rgba). An empty surface (0 x 0) stands for no icon of
+// that size; a child window has no icons.
+void setWindowIcon(Window window, const Surface& small, const Surface& large);
 
 // Each pixel of a top-level window is shown as scale x scale pixels on the
 // screen, and pointer positions are divided by it. 1 by default; the

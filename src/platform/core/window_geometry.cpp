@@ -194,10 +194,10 @@ bool bringWindowToTop(Window window) {
   return true;
 }
 
-void setWindowIcon(Window window, const Surface& icon) {
+void setWindowIcon(Window window, const Surface& small, const Surface& large) {
   WindowRecord* r = findWindow(window);
   const auto& backend = platformState().backend;
-  if (r && !r->parent && backend.setIcon) backend.setIcon(window, icon);
+  if (r && !r->parent && backend.setIcon) backend.setIcon(window, small, large);
 }
 
 bool setWindowScale(Window window, std::int32_t scale) {

@@ -19,6 +19,7 @@
 #include "platform/desktop/sdl_grab.h"
 #include "platform/desktop/sdl_present.h"
 #include "platform/desktop/sdl_show_without_focus.h"
+#include "platform/desktop/sdl_window_icon.h"
 #include "platform/desktop/sdl_windows.h"
 #include "platform/message_loop.h"
 
@@ -123,16 +124,8 @@ void setNativeScale(Window window, std::int32_t scale) {
   resizeNative(*native);
 }
 
-void setNativeIcon(Window window, const Surface& icon) {
-  SDL_Window* sdl = sdlWindowOf(window);
-  if (!sdl || icon.width < 1 || icon.height < 1) return;
-  // 0x00BBGGRR is SDL's XBGR8888; SDL copies the pixels it needs.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Colour*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
-      SDL_PIXELFORMAT_XBGR8888);
-  if (!surface) return;
-  SDL_SetWindowIcon(sdl, surface);
-  SDL_FreeSurface(surface);
+void setNativeIcon(Window window, const Surface& small, const Surface& large) {
+  setSdlWindowIcon(sdlWindowOf(window), small, large);
 }
 
 void raiseNativeWindow(Window window) {

@@ -332,25 +332,14 @@ TEST_F(DesktopBackend, ThePointerLeavingOurWindowsIsKnown) {
   EXPECT_EQ(windowFromPoint(cursorPosition()), nullptr);
 }
 
-TEST_F(DesktopBackend, TitlesAndIconsReachTheWindowManager) {
+TEST_F(DesktopBackend, TitlesReachTheWindowManager) {
+  // The icons' way there is a behaviour test (tests/icon_test.cpp).
   ASSERT_TRUE(setWindowText(main_, "ZEM"));
   dispatchPendingMessages();
   char* name = nullptr;
   ASSERT_TRUE(XFetchName(display(), x11test::x11WindowOf(main_), &name));
   EXPECT_STREQ(name, "ZEM");
   XFree(name);
-
-  Surface icon;
-  ASSERT_TRUE(createSurface(icon, 16, 16));
-  fillRect(canvasFor(icon), {0, 0, 16, 16}, rgb(10, 20, 30));
-  setWindowIcon(main_, icon);
-  XSync(display(), False);
-  // _NET_WM_ICON: width, height, then ARGB pixels.
-  const std::vector<unsigned long> data = longProperty(main_, "_NET_WM_ICON", XA_CARDINAL);
-  ASSERT_EQ(data.size(), 2u + 16 * 16);
-  EXPECT_EQ(data[0], 16u);
-  EXPECT_EQ(data[1], 16u);
-  EXPECT_EQ(data[2] & 0xFFFFFFu, 0x0A141Eu);
 }
 
 TEST_F(DesktopBackend, AScaledWindowIsLargerAndShowsEachPixelAsABlock) {

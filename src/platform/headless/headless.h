@@ -100,9 +100,13 @@ bool nativeWindowShown(Window window);
 // The kind the desktop was asked to make the top-level window.
 TopLevelKind nativeWindowKind(Window window);
 std::size_t presentCount(Window window);
+// The small or large icon last given to a top-level window; empty when none.
+Surface shownIcon(Window window, bool large);
 
 // Writes the surface as a 24-bit PNG file. False when the file cannot be
 // written.
 bool savePng(const Surface& surface, const char* path);
+// The same with each pixel's opacity (rgba) as a fourth channel: 32 bits.
+bool savePngWithAlpha(const Surface& surface, const char* path);
 
 }  // namespace zem::platform::headless

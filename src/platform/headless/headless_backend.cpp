@@ -126,6 +126,12 @@ void present(Window window, const Surface&, const Rect&) {
   headlessState().natives[window].presents += 1;
 }
 
+void setIcon(Window window, const Surface& small, const Surface& large) {
+  NativeWindow& native = headlessState().natives[window];
+  native.smallIcon = small;
+  native.largeIcon = large;
+}
+
 Rect screenRect() { return headlessState().screen; }
 Rect workArea(Point) { return headlessState().workArea; }
 std::uint32_t screenDpi(Point) { return headlessState().dpi; }
@@ -165,6 +171,7 @@ bool startPlatform() {
   backend.destroyWindow = &destroyWindow;
   backend.showWindow = &showWindow;
   backend.present = &present;
+  backend.setIcon = &setIcon;
   backend.screenRect = &screenRect;
   backend.workArea = &workArea;
   backend.screenDpi = &screenDpi;

@@ -1,5 +1,7 @@
 // The shared behaviour tests' driver for the headless backend.
 
+#include <utility>
+
 #include "platform/headless/headless.h"
 #include "platform/message_loop.h"
 #include "platform/tests/driver.h"
@@ -22,6 +24,15 @@ void regainFocus(Window window) { headless::setProgramFocus(true, window); }
 Colour shownPixel(Window topLevel, Point client) {
   const Surface* framebuffer = windowFramebuffer(topLevel);
   return framebuffer ? surfacePixel(*framebuffer, client.x, client.y) : 0;
+}
+
+std::vector<Surface> shownIcons(Window topLevel) {
+  std::vector<Surface> icons;
+  for (bool large : {false, true}) {
+    Surface icon = headless::shownIcon(topLevel, large);
+    if (icon.width > 0 && icon.height > 0) icons.push_back(std::move(icon));
+  }
+  return icons;
 }
 
 }  // namespace zem::platform::testdriver

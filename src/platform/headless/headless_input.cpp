@@ -203,4 +203,11 @@ std::size_t presentCount(Window window) {
   return it == natives.end() ? 0 : it->second.presents;
 }
 
+Surface shownIcon(Window window, bool large) {
+  auto& natives = headlessState().natives;
+  auto it = natives.find(window);
+  if (it == natives.end()) return {};
+  return large ? it->second.largeIcon : it->second.smallIcon;
+}
+
 }  // namespace zem::platform::headless

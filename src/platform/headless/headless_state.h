@@ -10,6 +10,7 @@
 
 #include "platform/cursor.h"
 #include "platform/geometry.h"
+#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace zem::platform::headless {
@@ -18,6 +19,8 @@ struct NativeWindow {
   TopLevelKind kind = TopLevelKind::kNormal;
   bool shown = false;
   std::size_t presents = 0;
+  Surface smallIcon;
+  Surface largeIcon;
 };
 
 struct HeadlessState {

@@ -1,4 +1,4 @@
-// A PNG encoder small enough to trust: 8-bit RGB, no filtering, stored
+// A PNG encoder small enough to trust: 8-bit RGB or RGBA, no filtering, stored
 // (uncompressed) deflate blocks. Test images are tiny; size does not matter.
 
 #include <array>
@@ -65,12 +65,11 @@ Bytes zlibStored(const Bytes& raw) {
   return out;
 }
 
-}  // namespace
-
-bool savePng(const Surface& surface, const char* path) {
+bool writePng(const Surface& surface, const char* path, bool alpha) {
   if (surface.width <= 0 || surface.height <= 0) return false;
+  const std::size_t channels = alpha ? 4 : 3;
   Bytes raw;
-  raw.reserve(static_cast<std::size_t>(surface.height) * (1 + 3 * surface.width));
+  raw.reserve(static_cast<std::size_t>(surface.height) * (1 + channels * surface.width));
   for (std::int32_t y = 0; y < surface.height; ++y) {
     raw.push_back(0);  // no filter
     for (std::int32_t x = 0; x < surface.width; ++x) {
@@ -78,13 +77,15 @@ bool savePng(const Surface& surface, const char* path) {
       raw.push_back(static_cast<std::uint8_t>(redOf(c)));
       raw.push_back(static_cast<std::uint8_t>(greenOf(c)));
       raw.push_back(static_cast<std::uint8_t>(blueOf(c)));
+      if (alpha) raw.push_back(static_cast<std::uint8_t>(alphaOf(c)));
     }
   }
   Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Bytes header;
   put32(header, static_cast<std::uint32_t>(surface.width));
   put32(header, static_cast<std::uint32_t>(surface.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+  // 8 bits; colour type 2 is RGB, 6 RGB with alpha.
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(alpha ? 6 : 2), 0, 0, 0});
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", zlibStored(raw));
   chunk(png, "IEND", {});
@@ -93,6 +94,14 @@ bool savePng(const Surface& surface, const char* path) {
   if (file == kNoFile) return false;
   const bool written = writeAll(file, png.data(), png.size());
   return closeFile(file) && written;
+}
+
+}  // namespace
+
+bool savePng(const Surface& surface, const char* path) { return writePng(surface, path, false); }
+
+bool savePngWithAlpha(const Surface& surface, const char* path) {
+  return writePng(surface, path, true);
 }
 
 }  // namespace zem::platform::headless

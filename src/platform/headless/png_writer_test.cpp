@@ -48,6 +48,20 @@ TEST(PngWriter, ImageMagickReadsBackEveryPixel) {
   }
 }
 
+TEST(PngWriter, WithAlphaEveryPixelKeepsItsOpacity) {
+  if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
+  Surface s;
+  ASSERT_TRUE(createSurface(s, 3, 1));
+  s.pixels = {rgba(255, 0, 0, 255), rgba(0, 128, 0, 128), rgba(1, 2, 3, 0)};
+  const test::TempDir dir("zem_png_writer");
+  const std::string path = dir.file("alpha.png");
+  ASSERT_TRUE(savePngWithAlpha(s, path.c_str()));
+  const std::string text = describeWithImageMagick(path);
+  for (const char* expected : {"0,0: (255,0,0,255)", "1,0: (0,128,0,128)", "2,0: (1,2,3,0)"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+  }
+}
+
 TEST(PngWriter, LargeImagesSpanSeveralStoredBlocks) {
   if (!imageMagickInstalled()) GTEST_SKIP() << kNoImageMagick;
   Surface s;

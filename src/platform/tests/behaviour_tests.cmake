@@ -8,6 +8,7 @@ set(ZEM_PLATFORM_BEHAVIOUR_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geometry_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/icon_test.cpp
   CACHE INTERNAL "")
 function(zem_platform_behaviour_tests)
   if(NOT ZEM_TESTS)

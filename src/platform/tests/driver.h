@@ -4,6 +4,7 @@
 // implements these (headless/headless_driver.cpp for the headless backend).
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/surface.h"
@@ -35,5 +36,9 @@ void regainFocus(Window window);
 
 // The pixel the desktop shows at a client position of a top-level window.
 Colour shownPixel(Window topLevel, Point client);
+
+// The icons the desktop holds for a top-level window, smallest first, with
+// their opacity (rgba).
+std::vector<Surface> shownIcons(Window topLevel);
 
 }  // namespace zem::platform::testdriver

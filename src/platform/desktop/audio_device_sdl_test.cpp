@@ -81,6 +81,7 @@ TEST_F(SdlDiskAudio, PlaysWrittenBuffersUnchangedAndInOrder) {
     std::size_t written = 0;
     std::size_t completed = 0;
     std::size_t next = 0;
+    std::size_t wakes = 0;
     while (completed < kTotal) {
       while (written < kTotal && !ring[next].queued.load()) {
         ring[next].data = expected.data() + written * perBuffer;
@@ -90,6 +91,7 @@ TEST_F(SdlDiskAudio, PlaysWrittenBuffersUnchangedAndInOrder) {
         next = (next + 1) % kRing;
       }
       ASSERT_EQ(waitEvent(completion, 10000), WaitResult::kFirst) << "device stalled";
+      wakes += 1;
       // The oldest outstanding buffer completes first, and only in order.
       std::size_t done = 0;
       for (std::size_t k = completed; k < written; ++k) {
@@ -101,9 +103,12 @@ TEST_F(SdlDiskAudio, PlaysWrittenBuffersUnchangedAndInOrder) {
       for (std::size_t k = completed + done; k < written; ++k) {
         EXPECT_FALSE(ring[k % kRing].done.load()) << "buffer " << k << " done out of order";
       }
-      EXPECT_GT(done, 0u) << "a signal without a completed buffer";
+      // A buffer's flag is set before its signal, so one wake may count the
+      // next buffer too and the wake for that one then finds nothing new;
+      // but there are never more signals than completed buffers.
       completed += done;
     }
+    EXPECT_LE(wakes, kTotal) << "signals without a completed buffer";
     closeAudioDevice(device);
 
     // SDL's device thread plays silence while the device waits for its first

@@ -38,12 +38,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
+source "$root/scripts/private_xvfb.sh"
+start_private_xvfb "$work" 800x600x24 || exit 1
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw"
 
 echo "making the sounds (60 s, and one hour of 44.1 kHz stereo 16-bit)"

@@ -33,18 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: Xvfb picks a free display and writes its number once it
-# accepts connections.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+source "$root/scripts/private_xvfb.sh"
+start_private_xvfb "$work" 800x600x24 || exit 1
+export SDL_AUDIODRIVER=dummy
 
 # The demo's sound (scripts/demo.sh): a plucked chord over a slow sweep.
 sox -n -r 44100 -c 2 -b 16 "$work/demo.wav" synth 4 pluck C3 pluck E3 pluck G3 sine 220-440 \

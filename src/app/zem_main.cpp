@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "app/run_application.h"
 #include "app/zem_app.h"
-#include "platform/desktop/desktop_ui_font.h"
 
 namespace {
 
@@ -43,9 +42,6 @@ int main(int argc, char** argv) {
   zem::initZemDescriptor(descriptor);
   int result = 1;
   if (!zem::startApplication(descriptor, zem::platform::kShowDefault, &result)) return result;
-  // The progress window's text in the desktop's font; the built-in one stays
-  // where GTK cannot tell it.
-  zem::platform::useDesktopUiFont();
   if (file != nullptr) zem::openSoundFile(file);
   return zem::finishApplication(descriptor, true, zem::runMessageLoop(descriptor));
 }

@@ -10,10 +10,12 @@
 
 namespace zem::platform {
 
-// A Pango font description ("Cantarell 11", "Sans 9"). The desktop program
-// sets the desktop's own at start-up (desktop/desktop_ui_font.h:
-// useDesktopUiFont); tests keep kDefaultUiFont. nullptr or an empty text
-// restores kDefaultUiFont.
+// A Pango font description ("Cantarell 11", "Sans 9"). zem keeps
+// kDefaultUiFont: asking GTK for the desktop's own font loads GTK at
+// start-up, some 60 MiB, long before a dialog needs it.
+// desktop/desktop_ui_font.h: useDesktopUiFont sets the desktop's font for a
+// program that has GTK loaded anyway. nullptr or an empty text restores
+// kDefaultUiFont.
 void setUiFont(const char* description);
 inline constexpr const char* kDefaultUiFont = "Sans 9";
 

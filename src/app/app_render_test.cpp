@@ -141,6 +141,10 @@ TEST_F(RenderTest, TheProgressWindowAppearsAfter350msAndCancelLeavesNoFile) {
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_FALSE(control(kCmdRender)->flags & ui::kFlagDisabled);
+  // The keys reach the main window again: the focus left the closed window.
+  EXPECT_EQ(pf::activeWindow(), app_.mainWindow);
+  press(pf::kKeySpace);
+  EXPECT_TRUE(isPlaying());
 }
 
 TEST_F(RenderTest, WhileARenderRunsCommandsCloseDropsShortcutsAndTheGraphAreRefused) {

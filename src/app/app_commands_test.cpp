@@ -169,9 +169,11 @@ TEST_F(PlayTest, SpaceTogglesPlaybackFromASliderAndFromTheGraphButNotWithCtrl) {
   ASSERT_EQ(pf::focusWindow(), appState().graphWindow);
   press(pf::kKeySpace);
   EXPECT_TRUE(isPlaying());
-  // Turning the graph off keeps playback running.
+  // Turning the graph off keeps playback running, and the rebuilt play
+  // button still shows it.
   clickControl(kParamGraph);
   EXPECT_TRUE(isPlaying());
+  EXPECT_TRUE(control(kCmdPlay)->flags & ui::kFlagStopGlyph);
   press(pf::kKeySpace);
   EXPECT_FALSE(isPlaying());
 }

@@ -95,6 +95,35 @@ TEST_F(GraphOptionTest, GraphEditsReachTheTabsAndTheShapeField) {
   EXPECT_TRUE(shape->flags & ui::kFlagDisabled);
 }
 
+TEST_F(GraphOptionTest, ResetDuringADragEndsItAndLeavesNeutralCurvesWhateverTheSliders) {
+  setParamValue(kParamPitch, 700);
+  setParamValue(kParamDuration, 300);
+  clickControl(kParamGraph);
+  clickControl(kCmdDurationTab);
+  const pf::Window graph = appState().graphWindow;
+  // A point pressed and held: the graph drags it and holds the mouse.
+  hl::mouseMove(pf::clientToScreen(graph, {106, 30}));
+  hl::mouseDown(0);
+  run(20);
+  ASSERT_NE(editingCurves().dragState, 0);
+  ASSERT_EQ(pf::captureWindow(), graph);
+  pf::sendMessage(app_.mainWindow, pf::kMsgCommand, kCmdReset, 0);
+  run(20);
+  const CurveSet& set = editingCurves();
+  EXPECT_EQ(set.dragState, 0);
+  EXPECT_EQ(pf::captureWindow(), nullptr);
+  EXPECT_EQ(set.currentCurve, kDurationCurve);
+  EXPECT_NEAR(pitchSemitonesAt(set, 0.5), 0.0, 1e-12);
+  EXPECT_NEAR(durationAt(set, 0.5), 1.0, 1e-12);
+  EXPECT_NEAR(grainMsAt(set, 0.5), 80.0, 1e-12);
+  EXPECT_EQ(pf::focusWindow(), graph);
+  // Letting go afterwards moves nothing back in.
+  hl::mouseMove(pf::clientToScreen(graph, {150, 10}));
+  hl::mouseUp(0);
+  run(20);
+  for (const Curve& c : set.curves) EXPECT_EQ(c.count, 2);
+}
+
 std::vector<char> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -141,6 +141,30 @@ TEST_F(RenderTest, TheProgressWindowAppearsAfter350msAndCancelLeavesNoFile) {
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_FALSE(control(kCmdRender)->flags & ui::kFlagDisabled);
+  // The keys reach the main window again: the focus left the closed window.
+  EXPECT_EQ(pf::activeWindow(), app_.mainWindow);
+  press(pf::kKeySpace);
+  EXPECT_TRUE(isPlaying());
+}
+
+// The progress window takes its dialog keys before any other handler of
+// the loop: Escape, or Return on its default cancel button, cancels.
+TEST_F(RenderTest, EscapeOrReturnInTheProgressWindowCancelsTheRender) {
+  for (const std::uint32_t key : {pf::kKeyEscape, pf::kKeyReturn}) {
+    SCOPED_TRACE(key);
+    gateOpen = false;
+    progressCalls = 0;
+    const std::string target = dir_.file("keyed.wav");
+    renderTo(target);
+    ASSERT_TRUE(workerHeld());
+    run(400);
+    ASSERT_TRUE(progressShown());
+    press(key);
+    gateOpen = true;
+    ASSERT_TRUE(runUntil([] { return !isRendering(renderJob()); }));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(messages().empty());
+  }
 }
 
 TEST_F(RenderTest, WhileARenderRunsCommandsCloseDropsShortcutsAndTheGraphAreRefused) {

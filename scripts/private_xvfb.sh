@@ -26,3 +26,24 @@ start_private_xvfb() {
   unset WAYLAND_DISPLAY
   export SDL_VIDEODRIVER=x11
 }
+
+# require_tools PACKAGES TOOL...
+# Ends the script as skipped (exit status 77, which ctest counts as a skip)
+# when a tool is missing, naming the Debian packages that bring them.
+require_tools() {
+  local packages=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIPPED: '$tool' is not installed (Debian packages: $packages)"
+      exit 77
+    fi
+  done
+}
+
+# fail MESSAGE...: reports a failed check and counts it in `failures`.
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}

@@ -15,13 +15,8 @@ readonly kUsage="usage: zem_xvfb_test.sh ZEM GOLDEN.png XDND_DRAG"
 zem=${1:?$kUsage}
 golden=${2:?$kUsage}
 drag=${3:?$kUsage}
-readonly kSkip=77
-for tool in Xvfb xdotool import convert compare python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, imagemagick)"
-    exit "$kSkip"
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
+require_tools "xvfb, xdotool, imagemagick" Xvfb xdotool import convert compare python3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zem-app-xvfb.XXXXXX")
 xvfb_pid=
@@ -34,13 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
 start_private_xvfb "$work" 1024x900x24 || exit 1
 export SDL_AUDIODRIVER=disk
 export SDL_DISKAUDIOFILE="$work/played.raw"

@@ -11,15 +11,8 @@ set -u
 
 probe=${1:?usage: render_job_xvfb_test.sh PROBE [SCREENSHOT.png]}
 shot=${2:-}
-readonly kSkip=77
-
-for tool in Xvfb xdotool import sox; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed" \
-      "(Debian packages: xvfb, xdotool, imagemagick, sox)"
-    exit "$kSkip"
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
+require_tools "xvfb, xdotool, imagemagick, sox" Xvfb xdotool import sox
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zem-render-job.XXXXXX")
 xvfb_pid=
@@ -38,7 +31,6 @@ fail() {
   exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
 start_private_xvfb "$work" 640x480x24 || exit 1
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" SDL_DISKAUDIODELAY=1
 

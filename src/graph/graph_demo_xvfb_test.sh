@@ -8,13 +8,8 @@
 set -u
 
 demo=${1:?usage: graph_demo_xvfb_test.sh DEMO}
-readonly kSkip=77
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed (Debian packages: xvfb, xdotool, imagemagick)"
-    exit "$kSkip"
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
+require_tools "xvfb, xdotool, imagemagick" Xvfb xdotool import convert
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zem-graph-xvfb.XXXXXX")
 xvfb_pid=
@@ -27,13 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private_xvfb.sh"
 start_private_xvfb "$work" 800x600x24 || exit 1
 
 scale=2

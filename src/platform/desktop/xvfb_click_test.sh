@@ -8,15 +8,8 @@
 set -u
 
 probe=${1:?usage: xvfb_click_test.sh PROBE}
-readonly kSkip=77
-
-for tool in Xvfb xdotool xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: '$tool' is not installed" \
-      "(Debian packages: xvfb, xdotool, x11-utils, imagemagick)"
-    exit "$kSkip"
-  fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/private_xvfb.sh"
+require_tools "xvfb, xdotool, x11-utils, imagemagick" Xvfb xdotool xwininfo import convert
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zem-xvfb.XXXXXX")
 xvfb_pid=
@@ -29,13 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/private_xvfb.sh"
 # Starts a server with the colour depth given.
 start_server() {
   start_private_xvfb "$work" "640x480x$1" || exit 1

@@ -129,9 +129,27 @@ click_at() {
   xdotool mousemove 1023 899
 }
 
+# Clicks the main window at unit (x, y) until the chooser titled $3 shows,
+# then gives it the keyboard. A click that comes while the last chooser is
+# still closing finds the main window disabled and is refused, so it is
+# repeated; a repeat while the chooser is opening is refused the same way.
+open_chooser() {
+  local try
+  for try in 1 2 3 4; do
+    click_at "$1" "$2"
+    for _ in $(seq 50); do
+      if [[ -n $(xdotool search --onlyvisible --name "^$3\$" 2>/dev/null) ]]; then
+        focus_window "$3"
+        return
+      fi
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
 # "open" in the chooser: the shorter sound, typed as a path.
-click_at 48 16
-if focus_window open; then
+if open_chooser 48 16 open; then
   xdotool key ctrl+l && sleep 0.5 && xdotool type --delay 20 "$work/second.wav" &&
     sleep 0.5 && xdotool key Return
 else
@@ -140,8 +158,7 @@ fi
 sleep 1
 
 # Render to a typed name without an extension: the chooser adds ".wav".
-click_at 164 16
-if focus_window save; then
+if open_chooser 164 16 save; then
   xdotool key ctrl+a && xdotool type --delay 20 "$work/render" && sleep 0.5 && xdotool key Return
 else
   fail "the save chooser did not appear"
@@ -158,8 +175,7 @@ first=$(stat -c %Y.%s "$work/render.wav" 2>/dev/null)
 sleep 1.1
 
 # The same name again: the chooser asks before replacing it.
-click_at 164 16
-if focus_window save; then
+if open_chooser 164 16 save; then
   xdotool key ctrl+a && xdotool type --delay 20 "$work/render.wav" && sleep 0.5 &&
     xdotool key Return && sleep 1 && focus_window save && xdotool key alt+r
 else
@@ -178,8 +194,7 @@ xdotool mousemove $((X + 90)) $((Y + 200))
 "$drag" "$window" $((X + 90)) $((Y + 200)) "$work/dropped.wav" || fail "the drag was refused"
 xdotool mousemove 1023 899
 sleep 1
-click_at 164 16
-if focus_window save; then
+if open_chooser 164 16 save; then
   xdotool key ctrl+a && xdotool type --delay 20 "$work/dropped-render" && sleep 0.5 &&
     xdotool key Return
 else
